@@ -1,0 +1,11 @@
+# Compiler flags shared by every target of the project.
+add_library(wayrune_options INTERFACE)
+target_compile_options(wayrune_options INTERFACE -Wall -Wextra -Wpedantic)
+if(WAYRUNE_WERROR)
+  target_compile_options(wayrune_options INTERFACE -Werror)
+endif()
+if(WAYRUNE_SANITIZE)
+  set(_wayrune_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(wayrune_options INTERFACE ${_wayrune_sanitizers})
+  target_link_options(wayrune_options INTERFACE ${_wayrune_sanitizers})
+endif()
