@@ -17,12 +17,15 @@ template <class E>
 struct EnumCases;  // static constexpr std::array<std::pair<E, std::string_view>, N> cases
 
 template <class E>
-concept TextEnum = requires { EnumCases<E>::cases; };
+concept TextEnum = requires {
+    EnumCases<E>::cases;
+};
 
 template <TextEnum E>
 constexpr std::string_view toText(E value) {
     for (const auto& [item, text] : EnumCases<E>::cases) {
-        if (item == value) return text;
+        if (item == value)
+            return text;
     }
     return {};
 }
@@ -31,7 +34,8 @@ constexpr std::string_view toText(E value) {
 template <TextEnum E>
 constexpr std::optional<E> enumFromText(std::string_view text) {
     for (const auto& [item, name] : EnumCases<E>::cases) {
-        if (name == text) return item;
+        if (name == text)
+            return item;
     }
     return std::nullopt;
 }
@@ -39,7 +43,8 @@ constexpr std::optional<E> enumFromText(std::string_view text) {
 template <TextEnum E>
 constexpr auto allCases() {
     std::array<E, EnumCases<E>::cases.size()> result{};
-    for (std::size_t i = 0; i < result.size(); ++i) result[i] = EnumCases<E>::cases[i].first;
+    for (std::size_t i = 0; i < result.size(); ++i)
+        result[i] = EnumCases<E>::cases[i].first;
     return result;
 }
 

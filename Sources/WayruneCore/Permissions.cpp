@@ -21,7 +21,8 @@ std::vector<PermissionKind> PermissionReport::missingRequired() const {
 
 void to_json(nlohmann::json& j, const PermissionReport& report) {
     nlohmann::json states = nlohmann::json::object();
-    for (const auto& [kind, state] : report.states) states[std::string(toText(kind))] = state;
+    for (const auto& [kind, state] : report.states)
+        states[std::string(toText(kind))] = state;
     j = nlohmann::json{{"states", states},
                        {"automationTargets", report.automationTargets},
                        {"generatedAt", report.generatedAt}};

@@ -6,13 +6,20 @@ namespace {
 
 std::string prefix(WayruneError::Kind kind) {
     switch (kind) {
-        case WayruneError::Kind::storage: return "storage: ";
-        case WayruneError::Kind::invalidInput: return "invalid input: ";
-        case WayruneError::Kind::permissionDenied: return "permission denied: ";
-        case WayruneError::Kind::notFound: return "not found: ";
-        case WayruneError::Kind::network: return "network: ";
-        case WayruneError::Kind::unsupported: return "unsupported: ";
-        case WayruneError::Kind::timeout: return "timeout: ";
+        case WayruneError::Kind::storage:
+            return "storage: ";
+        case WayruneError::Kind::invalidInput:
+            return "invalid input: ";
+        case WayruneError::Kind::permissionDenied:
+            return "permission denied: ";
+        case WayruneError::Kind::notFound:
+            return "not found: ";
+        case WayruneError::Kind::network:
+            return "network: ";
+        case WayruneError::Kind::unsupported:
+            return "unsupported: ";
+        case WayruneError::Kind::timeout:
+            return "timeout: ";
     }
     return {};
 }

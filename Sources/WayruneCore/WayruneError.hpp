@@ -13,7 +13,15 @@ namespace wayrune {
 // written by the raiser, says what exactly. Thrown as an exception.
 class WayruneError : public std::exception {
 public:
-    enum class Kind { storage, invalidInput, permissionDenied, notFound, network, unsupported, timeout };
+    enum class Kind {
+        storage,
+        invalidInput,
+        permissionDenied,
+        notFound,
+        network,
+        unsupported,
+        timeout
+    };
 
     static WayruneError storage(std::string message) { return {Kind::storage, std::move(message)}; }
     static WayruneError invalidInput(std::string message) {
@@ -22,7 +30,9 @@ public:
     static WayruneError permissionDenied(PermissionKind permission) {
         return WayruneError(permission);
     }
-    static WayruneError notFound(std::string message) { return {Kind::notFound, std::move(message)}; }
+    static WayruneError notFound(std::string message) {
+        return {Kind::notFound, std::move(message)};
+    }
     static WayruneError network(std::string message) { return {Kind::network, std::move(message)}; }
     static WayruneError unsupported(std::string message) {
         return {Kind::unsupported, std::move(message)};

@@ -1,0 +1,134 @@
+#include "WayruneCore/KeyValueStore.hpp"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+namespace wayrune {
+
+std::int64_t KeyValueStore::integer(const std::string& key) const {
+    const auto stored = value(key);
+    if (!stored)
+        return 0;
+    if (stored->is_number_integer()) {
+        if (stored->is_number_unsigned()) {
+            const auto unsignedValue = stored->get<std::uint64_t>();
+            return unsignedValue >
+                           static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                       ? std::numeric_limits<std::int64_t>::max()
+                       : static_cast<std::int64_t>(unsignedValue);
+        }
+        return stored->get<std::int64_t>();
+    }
+    if (stored->is_number_float()) {
+        const double number = std::trunc(stored->get<double>());
+        // Only values strictly inside the range convert without undefined behaviour.
+        if (std::isfinite(number) && number > -9.2233720368547758e18 &&
+            number < 9.2233720368547758e18) {
+            return static_cast<std::int64_t>(number);
+        }
+    }
+    return 0;
+}
+
+std::optional<std::string> KeyValueStore::text(const std::string& key) const {
+    const auto stored = value(key);
+    if (!stored || !stored->is_string())
+        return std::nullopt;
+    return stored->get<std::string>();
+}
+
+bool KeyValueStore::boolean(const std::string& key) const {
+    const auto stored = value(key);
+    return stored && stored->is_boolean() && stored->get<bool>();
+}
+
+std::optional<nlohmann::json> InMemoryKeyValueStore::value(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found == values_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void InMemoryKeyValueStore::setValue(const std::string& key, const nlohmann::json& value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+}
+
+void InMemoryKeyValueStore::removeValue(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    values_.erase(key);
+}
+
+JsonFileKeyValueStore::JsonFileKeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
+
+std::filesystem::path JsonFileKeyValueStore::defaultPath(
+    const std::map<std::string, std::string>& environment, const std::string& bundleIdentifier) {
+    std::filesystem::path base;
+    if (const auto xdg = environment.find("XDG_CONFIG_HOME");
+        xdg != environment.end() && std::filesystem::path(xdg->second).is_absolute()) {
+        base = xdg->second;
+    } else if (const auto home = environment.find("HOME"); home != environment.end()) {
+        base = std::filesystem::path(home->second) / ".config";
+    } else {
+        base = std::filesystem::temp_directory_path();
+    }
+    return base / bundleIdentifier / "defaults.json";
+}
+
+void JsonFileKeyValueStore::load() {
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error))
+        return;
+    std::ifstream input(file_);
+    auto parsed = nlohmann::json::parse(input, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_object()) {
+        values_ = std::move(parsed);
+        return;
+    }
+    // Keep an unreadable file for the user rather than overwrite it on the next change.
+    std::filesystem::rename(file_, file_.string() + ".unreadable", error);
+}
+
+void JsonFileKeyValueStore::save() const {
+    std::filesystem::create_directories(file_.parent_path());
+    ::chmod(file_.parent_path().c_str(), 0700);
+    const auto temporary = std::filesystem::path(file_.string() + ".tmp");
+    {
+        std::ofstream output(temporary, std::ios::trunc);
+        output << values_.dump(2);
+        if (!output) {
+            throw std::filesystem::filesystem_error("cannot write settings", temporary,
+                                                    std::make_error_code(std::errc::io_error));
+        }
+    }
+    ::chmod(temporary.c_str(), 0600);
+    std::filesystem::rename(temporary, file_);
+}
+
+std::optional<nlohmann::json> JsonFileKeyValueStore::value(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found == values_.end())
+        return std::nullopt;
+    return *found;
+}
+
+void JsonFileKeyValueStore::setValue(const std::string& key, const nlohmann::json& value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+    save();
+}
+
+void JsonFileKeyValueStore::removeValue(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) > 0)
+        save();
+}
+
+}  // namespace wayrune

@@ -1,0 +1,163 @@
+#include "WayruneCore/WayruneConstants.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "WayruneCore/Unicode.hpp"
+
+namespace wayrune::WayruneConstants {
+
+namespace {
+
+bool isUnreserved(unsigned char c) {
+    return std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+std::string percentEncode(std::string_view text, std::string_view alsoAllowed) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string result;
+    for (const unsigned char c : text) {
+        if (isUnreserved(c) || alsoAllowed.find(static_cast<char>(c)) != std::string_view::npos) {
+            result += static_cast<char>(c);
+        } else {
+            result += '%';
+            result += hex[c >> 4];
+            result += hex[c & 0xF];
+        }
+    }
+    return result;
+}
+
+// "mailto:<address>[?subject=...]", or nothing when the address cannot be a mailto path.
+std::optional<std::string> mailto(std::string_view address,
+                                  const std::optional<std::string>& subject) {
+    // A colon would make the address read as a scheme; a NUL cannot travel in a URL.
+    if (address.empty() || address.find(':') != std::string_view::npos ||
+        address.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string url = "mailto:" + percentEncode(address, "!$'()*+,;=@");
+    if (subject && !subject->empty()) {
+        // '&', '=', '+' and '#' are encoded too so the subject cannot add query items.
+        url += "?subject=" + percentEncode(*subject, "!$'()*,;:@/?");
+    }
+    return url;
+}
+
+std::string lowercasedASCII(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The origin of an http(s) URL with a host, or nothing.
+std::optional<std::string> webOrigin(std::string_view text) {
+    const std::string trimmed = unicode::trimWhiteSpace(text);
+    const auto separator = trimmed.find("://");
+    if (separator == std::string::npos)
+        return std::nullopt;
+    const std::string scheme = lowercasedASCII(trimmed.substr(0, separator));
+    if (scheme != "http" && scheme != "https")
+        return std::nullopt;
+    std::string authority = trimmed.substr(separator + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string::npos) {
+        authority = authority.substr(at + 1);
+    }
+    const auto colon = authority.rfind(':');
+    const std::string host = authority.substr(0, colon);
+    if (host.empty() || std::any_of(host.begin(), host.end(), [](unsigned char c) {
+            return c <= ' ' || c == '\\' || c == '<' || c == '>' || c == '"' || c == 0x7F;
+        })) {
+        return std::nullopt;
+    }
+    if (colon != std::string::npos) {
+        const std::string port = authority.substr(colon + 1);
+        if (port.size() > 5 || !std::all_of(port.begin(), port.end(),
+                                            [](unsigned char c) { return std::isdigit(c); })) {
+            return std::nullopt;
+        }
+    }
+    return scheme + "://" + authority;
+}
+
+std::filesystem::path accountHome() {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return "/";
+}
+
+std::filesystem::path userDataFolder(const Environment& environment) {
+    if (const auto xdg = environment.find("XDG_DATA_HOME");
+        xdg != environment.end() && std::filesystem::path(xdg->second).is_absolute()) {
+        return xdg->second;
+    }
+    if (const auto home = environment.find("HOME");
+        home != environment.end() && std::filesystem::path(home->second).is_absolute()) {
+        return std::filesystem::path(home->second) / ".local" / "share";
+    }
+    return accountHome() / ".local" / "share";
+}
+
+}  // namespace
+
+std::string supportEmail(const AppBundle& bundle) {
+    const auto& value = bundle.infoValue(supportEmailInfoKey);
+    if (value.is_string()) {
+        auto trimmed = unicode::trimWhiteSpace(value.get<std::string>());
+        if (trimmed.find('@') != std::string::npos)
+            return trimmed;
+    }
+    return defaultSupportEmail;
+}
+
+std::string supportMailtoURL(const AppBundle& bundle, const std::optional<std::string>& subject) {
+    if (auto url = mailto(supportEmail(bundle), subject))
+        return *url;
+    return *mailto(defaultSupportEmail, std::nullopt);
+}
+
+bool isSandboxEnvironment(const AppBundle&, const Environment&, WayruneBuildEnvironment mode) {
+    return mode != WayruneBuildEnvironment::production;
+}
+
+std::filesystem::path applicationSupportDirectory(const AppBundle& bundle,
+                                                  const Environment& environment,
+                                                  WayruneBuildEnvironment mode) {
+    return userDataFolder(environment) / (isSandboxEnvironment(bundle, environment, mode)
+                                              ? sandboxAppSupportFolderName
+                                              : productionAppSupportFolderName);
+}
+
+std::filesystem::path applicationSupportDirectory() {
+    return applicationSupportDirectory(AppBundle::main(), currentProcessEnvironment(),
+                                       currentBuildEnvironment());
+}
+
+std::string siteOriginURL(const AppBundle& bundle, const Environment&,
+                          WayruneBuildEnvironment mode) {
+    std::optional<std::string> base;
+    if (mode == WayruneBuildEnvironment::production) {
+        base = webOrigin(productionSiteURL);
+    } else {
+        const auto& configured = bundle.infoValue(siteURLInfoKey);
+        if (configured.is_string())
+            base = webOrigin(configured.get<std::string>());
+        if (!base) {
+            base = webOrigin(mode == WayruneBuildEnvironment::sandbox ? sandboxSiteURL
+                                                                      : productionSiteURL);
+        }
+    }
+    return base.value_or(fallbackSiteOrigin);
+}
+
+}  // namespace wayrune::WayruneConstants

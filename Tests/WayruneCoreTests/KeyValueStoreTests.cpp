@@ -1,0 +1,70 @@
+#include "WayruneCore/KeyValueStore.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace wayrune {
+namespace {
+
+class JsonFileKeyValueStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("wayrune-kv-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        file = folder / "com.wayrune.app" / "defaults.json";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+    std::filesystem::path file;
+};
+
+TEST_F(JsonFileKeyValueStoreTest, PersistsAcrossInstancesWithOwnerOnlyPermissions) {
+    {
+        JsonFileKeyValueStore store(file);
+        store.setValue("count", 3);
+        store.setValue("flag", true);
+        store.setValue("gone", "x");
+        store.removeValue("gone");
+    }
+    JsonFileKeyValueStore reopened(file);
+    EXPECT_EQ(reopened.integer("count"), 3);
+    EXPECT_TRUE(reopened.boolean("flag"));
+    EXPECT_FALSE(reopened.value("gone"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(JsonFileKeyValueStoreTest, KeepsAnUnreadableFileAside) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "not json {";
+    JsonFileKeyValueStore store(file);
+    EXPECT_FALSE(store.value("anything"));
+    store.setValue("a", 1);
+    std::ifstream aside(file.string() + ".unreadable");
+    std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "not json {");
+}
+
+TEST(KeyValueStore, TypedReadsFallBackOnOtherTypes) {
+    InMemoryKeyValueStore store;
+    store.setValue("n", 2.9);
+    store.setValue("huge", 1e300);
+    store.setValue("s", "text");
+    EXPECT_EQ(store.integer("n"), 2);
+    EXPECT_EQ(store.integer("huge"), 0);
+    EXPECT_EQ(store.integer("s"), 0);
+    EXPECT_EQ(store.text("s"), "text");
+    EXPECT_FALSE(store.text("n"));
+    EXPECT_FALSE(store.boolean("s"));
+    EXPECT_EQ(JsonFileKeyValueStore::defaultPath({{"HOME", "/home/ada"}}, "com.wayrune.app"),
+              "/home/ada/.config/com.wayrune.app/defaults.json");
+}
+
+}  // namespace
+}  // namespace wayrune

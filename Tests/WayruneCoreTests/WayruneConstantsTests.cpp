@@ -1,0 +1,74 @@
+#include "WayruneCore/WayruneConstants.hpp"
+
+#include <gtest/gtest.h>
+
+namespace wayrune {
+namespace {
+
+namespace C = WayruneConstants;
+
+AppBundle bundleWith(nlohmann::json info) {
+    return AppBundle{std::move(info)};
+}
+
+TEST(WayruneConstants, SupportEmailNeedsAnAtSign) {
+    EXPECT_EQ(C::supportEmail(bundleWith({})), C::defaultSupportEmail);
+    EXPECT_EQ(C::supportEmail(bundleWith({{"WayruneSupportEmail", "   "}})),
+              C::defaultSupportEmail);
+    EXPECT_EQ(C::supportEmail(bundleWith({{"WayruneSupportEmail", "help.example"}})),
+              C::defaultSupportEmail);
+    EXPECT_EQ(C::supportEmail(bundleWith({{"WayruneSupportEmail", 42}})), C::defaultSupportEmail);
+    EXPECT_EQ(C::supportEmail(bundleWith({{"WayruneSupportEmail", " \nhelp@example.org\t"}})),
+              "help@example.org");
+}
+
+TEST(WayruneConstants, MailtoAddsAnEncodedSubjectOnlyWhenGiven) {
+    const auto bundle = bundleWith({{"WayruneSupportEmail", "help@example.org"}});
+    EXPECT_EQ(C::supportMailtoURL(bundle, std::nullopt), "mailto:help@example.org");
+    EXPECT_EQ(C::supportMailtoURL(bundle, ""), "mailto:help@example.org");
+    EXPECT_EQ(C::supportMailtoURL(bundle, "Dialog report & more"),
+              "mailto:help@example.org?subject=Dialog%20report%20%26%20more");
+    EXPECT_EQ(C::supportMailtoURL(bundleWith({{"WayruneSupportEmail", "bad:x@y"}}), std::nullopt),
+              std::string("mailto:") + C::defaultSupportEmail);
+}
+
+TEST(WayruneConstants, ApplicationSupportFolderFollowsTheBuildKind) {
+    const Environment environment{{"HOME", "/home/ada"}};
+    const AppBundle bundle;
+    EXPECT_EQ(
+        C::applicationSupportDirectory(bundle, environment, WayruneBuildEnvironment::production),
+        "/home/ada/.local/share/Wayrune");
+    EXPECT_EQ(C::applicationSupportDirectory(bundle, environment, WayruneBuildEnvironment::sandbox),
+              "/home/ada/.local/share/Wayrune-Sandbox");
+    EXPECT_EQ(C::applicationSupportDirectory(bundle, {{"XDG_DATA_HOME", "/data"}, {"HOME", "/h"}},
+                                             WayruneBuildEnvironment::production),
+              "/data/Wayrune");
+    EXPECT_EQ(
+        C::applicationSupportDirectory(bundle, {{"XDG_DATA_HOME", "relative"}, {"HOME", "/h"}},
+                                       WayruneBuildEnvironment::production),
+        "/h/.local/share/Wayrune");
+}
+
+TEST(WayruneConstants, SiteOriginUsesOnlyAWebAddressAndDropsItsPath) {
+    const auto configured = [](const char* url) { return bundleWith({{"WayruneSiteURL", url}}); };
+    EXPECT_EQ(C::siteOriginURL(configured("https://example.org"), {},
+                               WayruneBuildEnvironment::production),
+              "https://wayrune.app");
+    EXPECT_EQ(C::siteOriginURL(configured(" https://example.org:8443/notes?x#y "), {},
+                               WayruneBuildEnvironment::sandbox),
+              "https://example.org:8443");
+    EXPECT_EQ(
+        C::siteOriginURL(configured("ftp://example.org"), {}, WayruneBuildEnvironment::sandbox),
+        C::sandboxSiteURL);
+    EXPECT_EQ(C::siteOriginURL(configured("https:///nohost"), {}, WayruneBuildEnvironment::debug),
+              C::productionSiteURL);
+}
+
+TEST(WayruneBuildEnvironment, TextForms) {
+    EXPECT_EQ(enumFromText<WayruneBuildEnvironment>("sandbox"), WayruneBuildEnvironment::sandbox);
+    EXPECT_EQ(toText(currentBuildEnvironment()), "production");
+    EXPECT_FALSE(enumFromText<WayruneBuildEnvironment>("Production"));
+}
+
+}  // namespace
+}  // namespace wayrune
