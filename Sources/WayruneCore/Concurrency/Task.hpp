@@ -1,0 +1,147 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+namespace wayrune {
+
+template <typename T = void>
+class Task;
+
+namespace detail {
+
+// Hands control back to whoever awaited the task, without growing the stack: the
+// awaiter resumes by symmetric transfer, so long chains of tasks that finish at once do
+// not pile up frames.
+struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    template <typename Promise>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> finished) noexcept {
+        if (auto next = finished.promise().continuation) {
+            return next;
+        }
+        return std::noop_coroutine();
+    }
+    void await_resume() const noexcept {}
+};
+
+struct PromiseBase {
+    std::coroutine_handle<> continuation;
+    std::exception_ptr error;
+
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    FinalAwaiter final_suspend() const noexcept { return {}; }
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+    void rethrowIfFailed() const {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+};
+
+template <typename T>
+struct TaskPromise : PromiseBase {
+    std::optional<T> value;
+
+    Task<T> get_return_object() noexcept;
+    template <typename U = T>
+    requires std::is_convertible_v<U&&, T>
+    void return_value(U&& result) noexcept(std::is_nothrow_constructible_v<T, U&&>) {
+        value.emplace(std::forward<U>(result));
+    }
+    T take() {
+        rethrowIfFailed();
+        return std::move(*value);
+    }
+};
+
+template <>
+struct TaskPromise<void> : PromiseBase {
+    Task<void> get_return_object() noexcept;
+    void return_void() const noexcept {}
+    void take() const { rethrowIfFailed(); }
+};
+
+}  // namespace detail
+
+// A lazily started coroutine returning `T`. Nothing runs until the task is awaited (by
+// another task) or spawned on the main loop (`spawn`, `VirtualLoop::runTask`). Every
+// awaitable of the runtime (sleeps, executors, task handles) resumes its awaiter on the
+// main loop, so code in a task runs on the main thread between its suspension points.
+// An exception leaving the body, `WayruneError` or any other, is rethrown to the awaiter.
+//
+// A task is move-only and awaited at most once; destroying one that never started frees
+// it. A task that has started belongs to its awaiter until it ends.
+template <typename T>
+class [[nodiscard]] Task {
+public:
+    using promise_type = detail::TaskPromise<T>;
+    using value_type = T;
+
+    Task() = default;
+    Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Task& operator=(Task&& other) noexcept {
+        if (this != &other) {
+            destroy();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() { destroy(); }
+
+    // False for a default-constructed or moved-from task.
+    bool isValid() const noexcept { return static_cast<bool>(handle_); }
+
+    struct Awaiter {
+        std::coroutine_handle<promise_type> task;
+
+        bool await_ready() const noexcept { return !task || task.done(); }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+            task.promise().continuation = awaiting;
+            return task;  // starts the task; it transfers back when it ends
+        }
+        T await_resume() {
+            if (!task) {
+                throw std::logic_error("awaited an empty task");
+            }
+            return task.promise().take();
+        }
+    };
+
+    Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
+    Awaiter operator co_await() & noexcept { return Awaiter{handle_}; }
+
+private:
+    friend promise_type;
+    explicit Task(std::coroutine_handle<promise_type> handle) noexcept : handle_(handle) {}
+
+    void destroy() noexcept {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = {};
+        }
+    }
+
+    std::coroutine_handle<promise_type> handle_;
+};
+
+namespace detail {
+
+template <typename T>
+Task<T> TaskPromise<T>::get_return_object() noexcept {
+    return Task<T>(std::coroutine_handle<TaskPromise<T>>::from_promise(*this));
+}
+
+inline Task<void> TaskPromise<void>::get_return_object() noexcept {
+    return Task<void>(std::coroutine_handle<TaskPromise<void>>::from_promise(*this));
+}
+
+}  // namespace detail
+
+}  // namespace wayrune
