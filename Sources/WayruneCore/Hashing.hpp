@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "WayruneCore/EnumText.hpp"
 
@@ -25,9 +26,21 @@ std::size_t hashOf(const T& value) {
     }
 }
 
+// Lists hash element by element, after their length.
+template <class T>
+std::size_t hashOf(const std::vector<T>& values);
+
 template <class T>
 std::size_t hashOf(const std::optional<T>& value) {
     return value ? hashOf(*value) * 31 + 1 : 0;
+}
+
+template <class T>
+std::size_t hashOf(const std::vector<T>& values) {
+    std::size_t seed = values.size();
+    for (const auto& value : values)
+        hashCombine(seed, hashOf(value));
+    return seed;
 }
 
 // hashFields(a, b, c): the combined hash of the fields, in order.

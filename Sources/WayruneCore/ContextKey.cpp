@@ -1,0 +1,52 @@
+#include "WayruneCore/ContextKey.hpp"
+
+#include "WayruneCore/AppLocalization.hpp"
+#include "WayruneCore/Hashing.hpp"
+
+namespace wayrune {
+
+namespace {
+
+constexpr std::string_view groupSuffix = "#group";
+
+}  // namespace
+
+std::string ContextKey::storageKey() const {
+    std::string key(toText(sourceType));
+    key.append("|").append(scope).append("|").append(value);
+    return key;
+}
+
+bool ContextKey::isGroup() const {
+    return sourceType == ContextSourceType::contact && scope.ends_with(groupSuffix);
+}
+
+std::string ContextKey::displayLabel() const {
+    if (isGroup())
+        return L10n("Group · " + value, "群聊 · " + value);
+    if (sourceType == ContextSourceType::appOnly)
+        return scope;
+    return value;
+}
+
+nlohmann::json ContextKey::toJSON(JSONDateForm dates) const {
+    return JSONObjectWriter(dates)
+        .set("category", category)
+        .set("sourceType", sourceType)
+        .set("scope", scope)
+        .set("value", value)
+        .take();
+}
+
+ContextKey ContextKey::fromJSON(const nlohmann::json& j, JSONDateForm dates) {
+    const JSONObjectReader r(j, "ContextKey", dates);
+    return {r.required<AppCategory>("category"), r.required<ContextSourceType>("sourceType"),
+            r.required<std::string>("scope"), r.required<std::string>("value")};
+}
+
+}  // namespace wayrune
+
+std::size_t std::hash<wayrune::ContextKey>::operator()(
+    const wayrune::ContextKey& key) const noexcept {
+    return wayrune::hashFields(key.category, key.sourceType, key.scope, key.value);
+}

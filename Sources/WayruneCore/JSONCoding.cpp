@@ -1,0 +1,53 @@
+#include "WayruneCore/JSONCoding.hpp"
+
+#include "WayruneCore/ISO8601Date.hpp"
+#include "WayruneCore/WayruneError.hpp"
+
+namespace wayrune {
+
+JSONObjectReader::JSONObjectReader(const nlohmann::json& object, std::string_view record,
+                                   JSONDateForm dates)
+    : object_(object), record_(record), dates_(dates) {
+    if (!object.is_object()) {
+        throw WayruneError::invalidInput(record_ + " must be a JSON object");
+    }
+}
+
+const nlohmann::json* JSONObjectReader::find(std::string_view key) const {
+    const auto found = object_.find(key);
+    return found == object_.end() ? nullptr : &*found;
+}
+
+void JSONObjectReader::fail(std::string_view key, std::string_view problem,
+                            std::string_view index) const {
+    throw WayruneError::invalidInput(record_ + " \"" + std::string(key) + "\"" +
+                                     std::string(index) + " " + std::string(problem));
+}
+
+double JSONObjectReader::date(std::string_view key) const {
+    const auto* value = find(key);
+    if (value == nullptr)
+        fail(key, "is missing");
+    if (dates_ == JSONDateForm::secondsSince1970) {
+        if (!value->is_number())
+            fail(key, "must be a number of seconds since 1970");
+        return value->get<double>();
+    }
+    const auto parsed =
+        value->is_string() ? parseISO8601Date(value->get_ref<const std::string&>()) : std::nullopt;
+    if (!parsed) {
+        fail(key, "must be an ISO-8601 date in whole seconds ending in Z, got " + value->dump());
+    }
+    return *parsed;
+}
+
+JSONObjectWriter& JSONObjectWriter::setDate(std::string_view key, double secondsSince1970) {
+    if (dates_ == JSONDateForm::secondsSince1970) {
+        object_[std::string(key)] = secondsSince1970;
+    } else {
+        object_[std::string(key)] = formatISO8601Date(secondsSince1970);
+    }
+    return *this;
+}
+
+}  // namespace wayrune
