@@ -1,7 +1,7 @@
 #include "ContextProviders/Support/AXWindowSelection.hpp"
 
 #include "ContextProviders/Support/AXTraversal.hpp"
-#include "WayruneCore/Unicode.hpp"
+#include "WayruneCore/ActivePanelInfo.hpp"
 
 namespace wayrune {
 
@@ -13,11 +13,7 @@ const std::set<std::string, std::less<>> AXWindowSelection::nonWindowRoles{"AXAp
                                                                            "AXMenuBar", "AXMenu"};
 
 bool AXWindowSelection::isSystemFilePanelIdentifier(const std::optional<std::string>& identifier) {
-    if (!identifier)
-        return false;
-    static const std::set<std::string, std::less<>> identifiers{"open-panel", "save-panel",
-                                                                "nsopenpanel", "nssavepanel"};
-    return identifiers.count(unicode::lowercased(*identifier)) > 0;
+    return identifier && SystemFilePanel::isSystemPanelIdentifier(*identifier);
 }
 
 bool AXWindowSelection::isDialogOrSheet(const AXNode& node) {
