@@ -146,10 +146,10 @@ std::optional<std::vector<AXNodeRef>> PanelAXDriver::windows(std::int32_t pid) {
     }
     const auto focused = copyAttributeValue(*app, "AXFocusedWindow");
     if (const auto* window = std::get_if<AXElementBox>(&focused)) {
+        // The focused window leads the list, listed once even when "AXWindows" has it too.
         const auto node = AXNodeRef::element(*window);
-        if (std::find(result.begin(), result.end(), node) == result.end()) {
-            result.insert(result.begin(), node);
-        }
+        std::erase(result, node);
+        result.insert(result.begin(), node);
     }
     return result;
 }
