@@ -2,6 +2,7 @@
 
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/Hashing.hpp"
+#include "WayruneCore/PathUtilities.hpp"
 
 namespace wayrune {
 
@@ -10,6 +11,49 @@ namespace {
 constexpr std::string_view groupSuffix = "#group";
 
 }  // namespace
+
+ContextKey ContextKey::domain(std::string_view host) {
+    return {AppCategory::browser, ContextSourceType::domain, "",
+            PathUtilities::normalizeHost(host)};
+}
+
+std::optional<ContextKey> ContextKey::domainFromURL(std::string_view url) {
+    const auto components = PathUtilities::webURLComponents(url);
+    if (!components)
+        return std::nullopt;
+    const auto host = components->host();
+    if (!host)
+        return std::nullopt;
+    auto normalized = PathUtilities::normalizeHost(*host);
+    if (normalized.empty())
+        return std::nullopt;
+    return ContextKey{AppCategory::browser, ContextSourceType::domain, "", std::move(normalized)};
+}
+
+ContextKey ContextKey::urlPathPrefix(std::string_view prefix) {
+    return {AppCategory::browser, ContextSourceType::urlPathPrefix, "",
+            PathUtilities::normalizePathPrefix(prefix)};
+}
+
+ContextKey ContextKey::contact(std::string_view name, std::string_view bundleID) {
+    return {AppCategory::instantMessaging, ContextSourceType::contact, std::string(bundleID),
+            PathUtilities::normalizeLabel(name)};
+}
+
+ContextKey ContextKey::group(std::string_view name, std::string_view bundleID) {
+    return {AppCategory::instantMessaging, ContextSourceType::contact,
+            std::string(bundleID) + std::string(groupSuffix), PathUtilities::normalizeLabel(name)};
+}
+
+ContextKey ContextKey::windowTitle(std::string_view title, std::string_view bundleID,
+                                   AppCategory category) {
+    return {category, ContextSourceType::windowTitle, std::string(bundleID),
+            PathUtilities::normalizeLabel(title)};
+}
+
+ContextKey ContextKey::app(std::string_view bundleID, AppCategory category) {
+    return {category, ContextSourceType::appOnly, std::string(bundleID), ""};
+}
 
 std::string ContextKey::storageKey() const {
     std::string key(toText(sourceType));

@@ -70,6 +70,26 @@ struct ContextKey {
     std::string scope;
     std::string value;
 
+    // Factories. Each normalises its input with PathUtilities; browser keys are always of
+    // category `browser`, chat keys of `instantMessaging`.
+
+    // browser, domain, scope empty, value the normalised host (empty input, empty value).
+    static ContextKey domain(std::string_view host);
+    // As `domain` for the host of a web URL; nothing when the text is no web URL or its
+    // host normalises to empty.
+    static std::optional<ContextKey> domainFromURL(std::string_view url);
+    // browser, urlPathPrefix, scope empty, value the normalised path prefix.
+    static ContextKey urlPathPrefix(std::string_view prefix);
+    // instantMessaging, contact, scope the bundle identifier, value the normalised name.
+    static ContextKey contact(std::string_view name, std::string_view bundleID);
+    // As `contact`, with "#group" appended to the scope.
+    static ContextKey group(std::string_view name, std::string_view bundleID);
+    // `category`, windowTitle, scope the bundle identifier, value the normalised title.
+    static ContextKey windowTitle(std::string_view title, std::string_view bundleID,
+                                  AppCategory category);
+    // `category`, appOnly, scope the bundle identifier, value empty.
+    static ContextKey app(std::string_view bundleID, AppCategory category);
+
     // Equality covers all four fields, the category included; identity (filing,
     // de-duplication) goes by `storageKey()`, which leaves the category out.
     bool operator==(const ContextKey&) const = default;

@@ -45,6 +45,58 @@ INSTANTIATE_TEST_SUITE_P(
                        "windowTitle|a|b|c"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FactoryCase {
+    const char* name;
+    ContextKey made;
+    ContextKey expected;
+};
+
+class ContextKeyFactories : public testing::TestWithParam<FactoryCase> {};
+
+TEST_P(ContextKeyFactories, NormaliseTheirInput) {
+    EXPECT_EQ(GetParam().made, GetParam().expected);
+}
+
+constexpr auto browser = AppCategory::browser;
+constexpr auto im = AppCategory::instantMessaging;
+
+INSTANTIATE_TEST_SUITE_P(
+    Factories, ContextKeyFactories,
+    testing::Values(
+        FactoryCase{"domain", ContextKey::domain(" WWW.Example.COM. "),
+                    key(browser, Source::domain, "", "example.com")},
+        FactoryCase{"domainOfEmptyHost", ContextKey::domain(""),
+                    key(browser, Source::domain, "", "")},
+        FactoryCase{"domainOfDotsOnly", ContextKey::domain("..."),
+                    key(browser, Source::domain, "", "")},
+        FactoryCase{"domainFromURL", *ContextKey::domainFromURL("https://www.Example.com/a?b"),
+                    key(browser, Source::domain, "", "example.com")},
+        FactoryCase{"urlPathPrefix", ContextKey::urlPathPrefix("https://Docs.example.com/a/b?q=1"),
+                    key(browser, Source::urlPathPrefix, "", "docs.example.com/a/b")},
+        FactoryCase{"contact", ContextKey::contact(" Ann \u200B  Lee ", "com.chat"),
+                    key(im, Source::contact, "com.chat", "Ann Lee")},
+        FactoryCase{"group", ContextKey::group("Team\tA", "com.chat"),
+                    key(im, Source::contact, "com.chat#group", "Team A")},
+        FactoryCase{"windowTitle",
+                    ContextKey::windowTitle("  Report\nDraft ", "com.x", AppCategory::office),
+                    key(AppCategory::office, Source::windowTitle, "com.x", "Report Draft")},
+        FactoryCase{"app", ContextKey::app("com.x", AppCategory::creative),
+                    key(AppCategory::creative, Source::appOnly, "com.x", "")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContextKey, DomainFromURLIsAbsentWithoutAUsableHost) {
+    for (const char* url :
+         {"", "not a url", "file:///tmp/a", "ftp://example.com/", "https://./x", "https:///path"}) {
+        EXPECT_EQ(ContextKey::domainFromURL(url), std::nullopt) << url;
+    }
+    const auto contact = ContextKey::contact("Team", "com.chat");
+    const auto group = ContextKey::group("Team", "com.chat");
+    EXPECT_EQ(contact.value, group.value);
+    EXPECT_NE(contact.scope, group.scope);
+    EXPECT_TRUE(group.isGroup());
+    EXPECT_FALSE(contact.isGroup());
+}
+
 TEST(ContextKey, CategoryCountsForEqualityButNotForStorageKey) {
     const auto office = key(AppCategory::office, Source::windowTitle, "com.x", "Report");
     auto creative = office;
