@@ -41,7 +41,7 @@ TEST(WithTimeout, ResultWithinTheTimeOutWinsAndEndsTheWait) {
 
 TEST(WithTimeout, OperationOutlastingTheTimeOutIsCancelledAndDropped) {
     auto waiter = std::make_shared<ManualDeadlineWaiter>();
-    waiter->onWait = [waiter] { waiter->fire(); };
+    waiter->onWait = [w = waiter.get()] { w->fire(); };
     auto sawCancel = std::make_shared<std::promise<void>>();
     auto cancelled = sawCancel->get_future();
     EXPECT_EQ(withTimeout<int>(1, {}, blockingUntilCancelled(sawCancel), waiter), std::nullopt);
