@@ -34,7 +34,7 @@ CancelSource::CancelSource(const CancelToken& parent) : state_(std::make_shared<
 }
 
 CancelToken CancelSource::token() const {
-    return CancelToken(state_->source.get_token());
+    return CancelToken(state_->source.get_token(), state_);
 }
 
 bool CancelSource::cancel() const {

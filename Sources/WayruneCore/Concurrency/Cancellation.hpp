@@ -34,7 +34,8 @@ private:
 class CancelToken {
 public:
     CancelToken() = default;
-    explicit CancelToken(std::stop_token token) : token_(std::move(token)) {}
+    explicit CancelToken(std::stop_token token, std::shared_ptr<const void> owner = {})
+        : token_(std::move(token)), owner_(std::move(owner)) {}
 
     bool isCancelled() const noexcept { return token_.stop_requested(); }
     // False for a token that can never cancel.
@@ -55,6 +56,9 @@ public:
 
 private:
     std::stop_token token_;
+    // Keeps a child source's link to its parent alive for as long as a token is around,
+    // so a task holding only the token still hears the parent's cancel.
+    std::shared_ptr<const void> owner_;
 };
 
 // The cancelling side. Cancelling is idempotent and safe from any thread.

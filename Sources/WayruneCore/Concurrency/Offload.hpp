@@ -8,8 +8,23 @@
 #include <utility>
 
 #include "WayruneCore/Concurrency/MainLoop.hpp"
+#include "WayruneCore/Concurrency/Task.hpp"
 
 namespace wayrune::detail {
+
+// GCC 12 destroys an aggregate or a lambda closure built inside a `co_await` expression
+// twice when it has members with destructors (a copied `shared_ptr`, string or token), a
+// double free. The executors' `run` therefore refuses such a callable passed as a
+// temporary: name it first and pass the name (it is copied).
+template <typename Fn>
+constexpr void rejectTemporaryCallable() {
+#if defined(__GNUC__) && !defined(__clang__)
+    static_assert(
+        std::is_lvalue_reference_v<Fn> || std::is_trivially_destructible_v<std::decay_t<Fn>>,
+        "name a callable with non-trivial captures before passing it to run(): GCC "
+        "destroys temporaries built inside co_await expressions twice");
+#endif
+}
 
 // Hands `fn` to `submit` (which runs it somewhere, usually on another thread) and resumes
 // the awaiting task on `loop` with its value or its exception.
@@ -35,7 +50,7 @@ public:
             } catch (...) {
                 error_ = std::current_exception();
             }
-            loop_.post([waiting] { waiting.resume(); });
+            loop_.post([waiting] { resumeCoroutine(waiting); });
             pending = {};
         });
     }

@@ -33,10 +33,13 @@ public:
     // is dropped when there is none, so it cannot stop the queue. Safe from any thread.
     void submit(std::function<void()> job);
 
+    // Resumes the awaiting task on the loop with `fn`'s value or exception. A callable
+    // whose captures have destructors must be passed by name (see
+    // `detail::rejectTemporaryCallable`).
     template <typename Fn>
-    Task<std::invoke_result_t<Fn&>> run(Fn fn) {
-        co_return co_await detail::OffloadAwaiter<Fn>(
-            loop_, [this](std::function<void()> job) { enqueue(std::move(job)); }, std::move(fn));
+    Task<std::invoke_result_t<std::decay_t<Fn>&>> run(Fn&& fn) {
+        detail::rejectTemporaryCallable<Fn>();
+        return runOwned<std::decay_t<Fn>>(std::forward<Fn>(fn));
     }
 
     // Receives the exceptions of work queued with `submit`, on the executor's thread.
@@ -49,6 +52,13 @@ public:
     }
 
 private:
+    template <typename Fn>
+    Task<std::invoke_result_t<Fn&>> runOwned(Fn fn) {
+        detail::OffloadAwaiter<Fn> offload(
+            loop_, [this](std::function<void()> job) { enqueue(std::move(job)); }, std::move(fn));
+        co_return co_await offload;
+    }
+
     void enqueue(std::function<void()> job);
     void work();
 

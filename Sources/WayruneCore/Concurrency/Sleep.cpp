@@ -21,13 +21,13 @@ public:
         auto woken = std::make_shared<std::atomic<bool>>(false);
         timer_ = loop_.after(seconds_, [woken, sleeper] {
             if (!woken->exchange(true)) {
-                sleeper.resume();
+                resumeCoroutine(sleeper);
             }
         });
         registration_ = token_.onCancel([this, woken, sleeper] {
             if (!woken->exchange(true)) {
                 timer_.cancel();
-                loop_.post([sleeper] { sleeper.resume(); });
+                loop_.post([sleeper] { resumeCoroutine(sleeper); });
             }
         });
     }
@@ -46,7 +46,7 @@ struct YieldAwaiter {
     MainLoop& loop;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiting) {
-        loop.post([waiting] { waiting.resume(); });
+        loop.post([waiting] { resumeCoroutine(waiting); });
     }
     void await_resume() const noexcept {}
 };

@@ -35,7 +35,7 @@ struct SpawnState {
         // Waiters resume from the loop, not from inside the finishing task, so none of
         // them runs on top of another's stack.
         for (auto awaiter : std::exchange(awaiters, {})) {
-            loop.post([awaiter] { awaiter.resume(); });
+            loop.post([awaiter] { resumeCoroutine(awaiter); });
         }
         for (auto& observer : std::exchange(observers, {})) {
             loop.post(std::move(observer));
@@ -150,7 +150,7 @@ TaskHandle<T> spawn(MainLoop& loop, Task<T> task) {
         }
     };
     auto start = std::make_shared<Start>(run.handle);
-    loop.post([start] { std::exchange(start->handle, {}).resume(); });
+    loop.post([start] { resumeCoroutine(std::exchange(start->handle, {})); });
     return TaskHandle<T>(std::move(state));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -14,17 +15,53 @@ class Task;
 
 namespace detail {
 
-// Hands control back to whoever awaited the task, without growing the stack: the
-// awaiter resumes by symmetric transfer, so long chains of tasks that finish at once do
-// not pile up frames.
+struct Trampoline {
+    bool active = false;
+    std::deque<std::coroutine_handle<>> queue;
+};
+
+inline Trampoline& trampoline() {
+    thread_local Trampoline instance;
+    return instance;
+}
+
+}  // namespace detail
+
+// Resumes `coroutine` on this thread without growing the stack across awaits: inside a
+// running coroutine the resume is queued and happens once the current one has
+// suspended, so a task that awaits a million tasks that finish at once, or a long chain
+// of tasks ending together, runs in constant stack depth whatever the compiler does with
+// tail calls. Every awaitable that resumes a task (the loop's posts, executors, timers)
+// goes through this; custom awaitables should too.
+inline void resumeCoroutine(std::coroutine_handle<> coroutine) {
+    auto& trampoline = detail::trampoline();
+    if (trampoline.active) {
+        trampoline.queue.push_back(coroutine);
+        return;
+    }
+    trampoline.active = true;
+    struct Reset {
+        detail::Trampoline& trampoline;
+        ~Reset() { trampoline.active = false; }
+    } reset{trampoline};
+    coroutine.resume();
+    while (!trampoline.queue.empty()) {
+        auto next = trampoline.queue.front();
+        trampoline.queue.pop_front();
+        next.resume();
+    }
+}
+
+namespace detail {
+
+// Hands control back to whoever awaited the task once it has suspended for good.
 struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
     template <typename Promise>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> finished) noexcept {
+    void await_suspend(std::coroutine_handle<Promise> finished) noexcept {
         if (auto next = finished.promise().continuation) {
-            return next;
+            resumeCoroutine(next);
         }
-        return std::noop_coroutine();
     }
     void await_resume() const noexcept {}
 };
@@ -73,6 +110,7 @@ struct TaskPromise<void> : PromiseBase {
 // awaitable of the runtime (sleeps, executors, task handles) resumes its awaiter on the
 // main loop, so code in a task runs on the main thread between its suspension points.
 // An exception leaving the body, `WayruneError` or any other, is rethrown to the awaiter.
+// Awaiting hands control over through `resumeCoroutine`, so deep chains do not overflow.
 //
 // A task is move-only and awaited at most once; destroying one that never started frees
 // it. A task that has started belongs to its awaiter until it ends.
@@ -102,9 +140,11 @@ public:
         std::coroutine_handle<promise_type> task;
 
         bool await_ready() const noexcept { return !task || task.done(); }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        void await_suspend(std::coroutine_handle<> awaiting) {
             task.promise().continuation = awaiting;
-            return task;  // starts the task; it transfers back when it ends
+            // Starts the task; it hands back when it ends. Nothing here may touch the
+            // awaiter afterwards: the awaiting task may already have moved on.
+            resumeCoroutine(std::coroutine_handle<>(task));
         }
         T await_resume() {
             if (!task) {

@@ -30,10 +30,20 @@ public:
     // Runs `job` some time later on the executor. Safe from any thread.
     virtual void submit(Job job) = 0;
 
+    // A callable whose captures have destructors must be passed by name (see
+    // `detail::rejectTemporaryCallable`).
     template <typename Fn>
-    Task<std::invoke_result_t<Fn&>> run(MainLoop& loop, Fn fn) {
-        co_return co_await detail::OffloadAwaiter<Fn>(
+    Task<std::invoke_result_t<std::decay_t<Fn>&>> run(MainLoop& loop, Fn&& fn) {
+        detail::rejectTemporaryCallable<Fn>();
+        return runOwned<std::decay_t<Fn>>(loop, std::forward<Fn>(fn));
+    }
+
+private:
+    template <typename Fn>
+    Task<std::invoke_result_t<Fn&>> runOwned(MainLoop& loop, Fn fn) {
+        detail::OffloadAwaiter<Fn> offload(
             loop, [this](Job job) { submit(std::move(job)); }, std::move(fn));
+        co_return co_await offload;
     }
 };
 
