@@ -70,7 +70,8 @@ void forEachGrapheme(const icu::UnicodeString& text, Visit visit) {
             break;
     }
     // Drop the iterator's reference to `text`, which dies with the caller.
-    iterator->setText(icu::UnicodeString());
+    static const icu::UnicodeString nothing;
+    iterator->setText(nothing);
 }
 
 }  // namespace

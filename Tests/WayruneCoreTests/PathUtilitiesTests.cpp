@@ -504,6 +504,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, NormalizeLabel,
                              {"RunsOfWhiteSpace", "  Team \t\n\r\n Chat  ", "Team Chat"},
                              {"UnicodeSpaces", "a\u00A0b\u3000c\u2029d", "a b c d"},
                              {"InvisibleBetweenSpaces", "a \u200B b", "a b"},
+                             // A mark that follows a space belongs to it and goes with it.
+                             {"SpaceWithCombiningMarkSeparates", "a \u0301b", "a b"},
                              {"CaseKept", "MiXed Case", "MiXed Case"},
                              {"OtherFormatCharactersKept", "a\u2060b", "a\u2060b"},
                              {"OnlyInvisible", "\u200B\u2066\uFEFF", ""},
