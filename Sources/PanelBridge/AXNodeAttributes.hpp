@@ -12,18 +12,18 @@ namespace wayrune {
 // The attribute record of one node, read in one batched request. Each field holds the
 // value shown here when its attribute cannot be read.
 struct AXNodeAttributes {
-    std::string role;                     // "AXRole"
-    std::string subrole;                  // "AXSubrole"
-    std::string title;                    // "AXTitle"
-    std::string description;              // "AXDescription"
-    std::string identifier;               // "AXIdentifier"
-    std::optional<std::string> value;     // "AXValue", untrimmed
-    std::string placeholder;              // "AXPlaceholderValue"
-    std::optional<std::string> document;  // "AXDocument"
-    std::optional<std::string> url;       // "AXURL"
-    std::optional<AXRect> frame;          // "AXPosition" and "AXSize", Accessibility space
-    bool enabled = true;                  // "AXEnabled"
-    bool focused = false;                 // "AXFocused"
+    std::string role = {};                     // "AXRole"
+    std::string subrole = {};                  // "AXSubrole"
+    std::string title = {};                    // "AXTitle"
+    std::string description = {};              // "AXDescription"
+    std::string identifier = {};               // "AXIdentifier"
+    std::optional<std::string> value = {};     // "AXValue", untrimmed
+    std::string placeholder = {};              // "AXPlaceholderValue"
+    std::optional<std::string> document = {};  // "AXDocument"
+    std::optional<std::string> url = {};       // "AXURL"
+    std::optional<AXRect> frame = {};          // "AXPosition" and "AXSize", Accessibility space
+    bool enabled = true;                       // "AXEnabled"
+    bool focused = false;                      // "AXFocused"
 
     bool operator==(const AXNodeAttributes&) const = default;
 };
