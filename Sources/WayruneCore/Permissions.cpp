@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WayruneCore/Hashing.hpp"
+#include "WayruneCore/JSONCoding.hpp"
+#include "WayruneCore/WayruneError.hpp"
+
 namespace wayrune {
 
 PermissionGrantState PermissionReport::stateFor(PermissionKind kind) const {
@@ -28,19 +32,60 @@ void to_json(nlohmann::json& j, const PermissionReport& report) {
                        {"generatedAt", report.generatedAt}};
 }
 
-void from_json(const nlohmann::json& j, PermissionReport& report) {
-    PermissionReport decoded;
-    for (const auto& [key, value] : j.at("states").items()) {
-        const auto kind = enumFromText<PermissionKind>(key);
-        if (!kind) {
-            throw nlohmann::json::other_error::create(501, "unknown permission kind " + key, &j);
-        }
-        decoded.states[*kind] = value.get<PermissionGrantState>();
+namespace {
+
+// A JSON object of state texts, keyed by what `makeKey` makes of each key.
+template <class Key, class MakeKey>
+std::map<Key, PermissionGrantState> decodeStates(const nlohmann::json& j, const char* field,
+                                                 MakeKey makeKey) {
+    const auto found = j.find(field);
+    if (found == j.end() || !found->is_object()) {
+        throw WayruneError::invalidInput(std::string("PermissionReport \"") + field +
+                                         "\" must be an object");
     }
-    decoded.automationTargets =
-        j.at("automationTargets").get<std::map<std::string, PermissionGrantState>>();
-    decoded.generatedAt = j.at("generatedAt").get<double>();
+    std::map<Key, PermissionGrantState> states;
+    for (const auto& [name, value] : found->items()) {
+        const auto state =
+            value.is_string()
+                ? enumFromText<PermissionGrantState>(value.template get<std::string>())
+                : std::nullopt;
+        if (!state) {
+            throw WayruneError::invalidInput(std::string("PermissionReport \"") + field +
+                                             "\" holds no state for " + name);
+        }
+        states[makeKey(name)] = *state;
+    }
+    return states;
+}
+
+}  // namespace
+
+void from_json(const nlohmann::json& j, PermissionReport& report) {
+    const JSONObjectReader r(j, "PermissionReport", JSONDateForm::secondsSince1970);
+    PermissionReport decoded;
+    decoded.states = decodeStates<PermissionKind>(j, "states", [](const std::string& name) {
+        const auto kind = enumFromText<PermissionKind>(name);
+        if (!kind) {
+            throw WayruneError::invalidInput("PermissionReport \"states\" names no kind: " + name);
+        }
+        return *kind;
+    });
+    decoded.automationTargets = decodeStates<std::string>(
+        j, "automationTargets", [](const std::string& name) { return name; });
+    decoded.generatedAt = r.date("generatedAt");
     report = std::move(decoded);
 }
 
 }  // namespace wayrune
+
+std::size_t std::hash<wayrune::PermissionReport>::operator()(
+    const wayrune::PermissionReport& report) const noexcept {
+    std::size_t seed = wayrune::hashFields(report.generatedAt);
+    for (const auto& [kind, state] : report.states) {
+        wayrune::hashCombine(seed, wayrune::hashFields(kind, state));
+    }
+    for (const auto& [target, state] : report.automationTargets) {
+        wayrune::hashCombine(seed, wayrune::hashFields(target, state));
+    }
+    return seed;
+}

@@ -56,9 +56,15 @@ struct PermissionReport {
     bool operator==(const PermissionReport&) const = default;
 };
 
-// JSON: {"states": {kind: state}, "automationTargets": {bundleID: state}, "generatedAt": date};
-// all three keys are required.
+// JSON: {"states": {kind: state}, "automationTargets": {bundleID: state}, "generatedAt": date},
+// the date as seconds since 1970; all three keys are required. Decoding failures throw
+// WayruneError::invalidInput naming the key, as for every record (JSONCoding.hpp).
 void to_json(nlohmann::json& j, const PermissionReport& report);
 void from_json(const nlohmann::json& j, PermissionReport& report);
 
 }  // namespace wayrune
+
+template <>
+struct std::hash<wayrune::PermissionReport> {
+    std::size_t operator()(const wayrune::PermissionReport& report) const noexcept;
+};
