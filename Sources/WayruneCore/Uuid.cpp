@@ -2,6 +2,8 @@
 
 #include <openssl/rand.h>
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 #include "WayruneCore/WayruneError.hpp"
@@ -64,6 +66,10 @@ std::string Uuid::text() const {
         text.push_back(digits[bytes_[i] & 0x0F]);
     }
     return text;
+}
+
+std::ostream& operator<<(std::ostream& out, const Uuid& uuid) {
+    return out << uuid.text();
 }
 
 Uuid SystemUuidGenerator::next() {

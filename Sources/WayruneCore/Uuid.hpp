@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ public:
 private:
     Bytes bytes_{};
 };
+
+// Writes the text form (so that test failures and logs show identifiers readably).
+std::ostream& operator<<(std::ostream& out, const Uuid& uuid);
 
 // Where new identifiers come from, so that tests can fix them.
 class UuidGenerator {
