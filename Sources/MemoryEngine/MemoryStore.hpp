@@ -159,6 +159,19 @@ public:
     void upsertBlacklistInternal(const BlacklistEntry& entry);
     ContextKey resolveLearningTargetKey(const ContextSnapshot& snapshot, PanelActionType action);
 
+    // The statement `matchingRules` runs: the rules for `action` (and `opposite`) whose
+    // storage key is one of `exactKeys` or whose URL path prefix covers one of
+    // `prefixTexts` (each expanded into its ancestors' keys, or probed with instr() when
+    // it is very long). Nothing when there is nothing to look for.
+    struct Statement {
+        std::string sql;
+        std::vector<SQLiteValue> bindings;
+    };
+    static std::optional<Statement> ruleQuery(std::vector<std::string> exactKeys,
+                                              const std::vector<std::string>& prefixTexts,
+                                              PanelActionType action,
+                                              std::optional<PanelActionType> opposite);
+
     const WallClock& clock() const noexcept { return clock_; }
     const FileSystemProbe& probe() const noexcept { return probe_; }
 
@@ -173,12 +186,6 @@ private:
                              const std::vector<BlacklistEntry>& entries) const;
     BlacklistEntry canonicalizeBlacklistEntry(const BlacklistEntry& entry) const;
 
-    // The rules for `action` (and `opposite`) whose storage key is one of `exactKeys` or
-    // whose URL path prefix covers one of `prefixTexts`.
-    std::vector<MemoryRule> queryRules(std::vector<std::string> exactKeys,
-                                       const std::vector<std::string>& prefixTexts,
-                                       PanelActionType action,
-                                       std::optional<PanelActionType> opposite);
     bool isUsableFolder(std::string_view folder) const;
     Uuid newID() { return uuids_.next(); }
 

@@ -36,7 +36,7 @@ std::vector<MemoryRule> MemoryStore::sortByPriority(std::vector<MemoryRule> rule
 bool MemoryStore::blacklistMatches(const ContextSnapshot& snapshot,
                                    const std::vector<BlacklistEntry>& entries) const {
 #ifdef WAYRUNE_HAS_BLACKLIST_MATCHER
-    return BlacklistMatcher::matches(snapshot, entries);
+    return BlacklistMatcher::matches(snapshot, entries, probe_);
 #else
     // TODO(blacklist): until BlacklistMatcher lands, no snapshot matches.
     (void)snapshot;
@@ -48,7 +48,7 @@ bool MemoryStore::blacklistMatches(const ContextSnapshot& snapshot,
 bool MemoryStore::isFolderBlacklisted(std::string_view folder,
                                       const std::vector<BlacklistEntry>& entries) const {
 #ifdef WAYRUNE_HAS_BLACKLIST_MATCHER
-    return BlacklistMatcher::isFolderBlacklisted(folder, entries);
+    return BlacklistMatcher::isFolderBlacklisted(folder, entries, probe_);
 #else
     // TODO(blacklist): the folder-prefix test, until BlacklistMatcher lands.
     if (entries.empty())
@@ -68,7 +68,7 @@ bool MemoryStore::isFolderBlacklisted(std::string_view folder,
 
 BlacklistEntry MemoryStore::canonicalizeBlacklistEntry(const BlacklistEntry& entry) const {
 #ifdef WAYRUNE_HAS_BLACKLIST_MATCHER
-    return BlacklistMatcher::canonicalize(entry);
+    return BlacklistMatcher::canonicalize(entry, probe_);
 #else
     // TODO(blacklist): until BlacklistMatcher lands, entries are stored as given.
     return entry;

@@ -49,13 +49,19 @@ std::vector<MemoryRule> MemoryStore::matchingRules(const ContextSnapshot& snapsh
             prefixTexts.push_back(std::move(*prefix));
         }
     }
-    return queryRules(std::move(exactKeys), prefixTexts, action, opposite);
+    const auto statement = ruleQuery(std::move(exactKeys), prefixTexts, action, opposite);
+    if (!statement)
+        return {};
+    std::vector<MemoryRule> rules;
+    for (const auto& row : db_->query(statement->sql, statement->bindings)) {
+        rules.push_back(decodeRule(row));
+    }
+    return rules;
 }
 
-std::vector<MemoryRule> MemoryStore::queryRules(std::vector<std::string> exactKeys,
-                                                const std::vector<std::string>& prefixTexts,
-                                                PanelActionType action,
-                                                std::optional<PanelActionType> opposite) {
+std::optional<MemoryStore::Statement> MemoryStore::ruleQuery(
+    std::vector<std::string> exactKeys, const std::vector<std::string>& prefixTexts,
+    PanelActionType action, std::optional<PanelActionType> opposite) {
     std::vector<std::string> probes;
     for (const auto& text : prefixTexts) {
         const auto segments = nonEmptySegments(text);
@@ -105,11 +111,7 @@ std::vector<MemoryRule> MemoryStore::queryRules(std::vector<std::string> exactKe
         first = false;
     }
     sql += ");";
-
-    std::vector<MemoryRule> rules;
-    for (const auto& row : db_->query(sql, bindings))
-        rules.push_back(decodeRule(row));
-    return rules;
+    return Statement{std::move(sql), std::move(bindings)};
 }
 
 }  // namespace wayrune
