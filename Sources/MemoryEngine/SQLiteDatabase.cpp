@@ -272,7 +272,9 @@ std::vector<SQLiteRow> SQLiteDatabase::query(std::string_view sql,
         SQLiteRow row;
         row.values.reserve(static_cast<std::size_t>(columns));
         for (int column = 0; column < columns; ++column) {
-            switch (sqlite3_column_type(raw, column)) {
+            // The storage class is read before any conversion, which would make it undefined.
+            const int type = sqlite3_column_type(raw, column);
+            switch (type) {
                 case SQLITE_INTEGER:
                     row.values.emplace_back(SQLiteInteger{sqlite3_column_int64(raw, column)});
                     break;
@@ -290,7 +292,7 @@ std::vector<SQLiteRow> SQLiteDatabase::query(std::string_view sql,
                         row.values.emplace_back(
                             SQLiteText{std::string(reinterpret_cast<const char*>(text),
                                                    static_cast<std::size_t>(length))});
-                    } else if (sqlite3_column_type(raw, column) == SQLITE_TEXT) {
+                    } else if (type == SQLITE_TEXT) {
                         row.values.emplace_back(SQLiteText{});
                     } else {
                         row.values.emplace_back(SQLiteNull{});
