@@ -21,17 +21,3 @@ bool MemoryStore::isUsableFolder(std::string_view folder) const {
 }
 
 }  // namespace wayrune
-
-#if !__has_include("MemoryEngine/ResolutionRouter.hpp")
-#include "WayruneCore/WayruneError.hpp"
-
-namespace wayrune {
-
-// TODO(resolution): the ranked resolution lives in its own source file beside
-// ResolutionRouter; until that lands, resolving says so instead of pretending.
-ResolutionResult MemoryStore::resolve(const ContextSnapshot&, PanelActionType, const AppSettings&) {
-    throw WayruneError::unsupported("Context resolution is not available in this build");
-}
-
-}  // namespace wayrune
-#endif

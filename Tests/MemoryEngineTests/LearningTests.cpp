@@ -127,6 +127,17 @@ TEST_F(LearningTest, ContextsAndFoldersThatMustNotBeLearnedChangeNothing) {
     unchanged();
 }
 
+TEST_F(LearningTest, ABlacklistedApplicationIsNeitherLearnedNorRecorded) {
+    store().addBlacklistEntry(
+        BlacklistEntry{uuids.next(), BlacklistEntry::Kind::app, " COM.GOOGLE.CHROME ", "", 0});
+    const auto snapshot = browserSnapshot("example.com");
+    EXPECT_TRUE(store().isBlacklisted(snapshot));
+    EXPECT_EQ(store().recordSelection(snapshot, save, folder("A")), std::nullopt);
+    EXPECT_EQ(count("memory_rules"), 0);
+    EXPECT_EQ(count("recent_folders"), 0);
+    EXPECT_FALSE(store().isBlacklisted(appSnapshot("com.other")));
+}
+
 TEST_F(LearningTest, TheLargestHitCountStaysAtTheMaximum) {
     auto imported = rule(domainKey("example.com"), save, folder("A"));
     imported.hitCount = std::numeric_limits<std::int64_t>::max();
