@@ -1,5 +1,7 @@
 #include "PanelBridge/FolderJump.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,263 @@ TEST_F(JumpFixture, SaveDialogJumpsThroughTheSheetAndKeepsItsFileName) {
     EXPECT_TRUE(host.jumps.empty());
     EXPECT_EQ(host.guard.activeSuppressionCount, 0);
     EXPECT_EQ(host.guard.suppressedUntil, loop.clock().now() + 0.4);
+}
+
+TEST_F(JumpFixture, AlreadyThereSucceedsWithoutTouchingTheDialog) {
+    const auto saveOutcome = jump(folders.path("Start") + "/");
+    EXPECT_EQ(saveOutcome, JumpOutcome::succeeded(folders.path("Start"), std::nullopt, true));
+    EXPECT_EQ(jump(folders.path("Start"), false),
+              JumpOutcome::succeeded(folders.path("Start"), std::nullopt, false));
+    EXPECT_TRUE(world.log(Kind::key).empty());
+    EXPECT_FALSE(jumps.undoEntry(id));
+    EXPECT_EQ(host.rescans, 0);
+}
+
+TEST_F(JumpFixture, UnusableTargetsAreRefusedUntouched) {
+    std::filesystem::path file = std::filesystem::path(folders.path()) / "note.txt";
+    std::ofstream(file) << "x";
+    EXPECT_EQ(jump("   "), JumpOutcome::targetUnavailable("   "));
+    EXPECT_EQ(jump(folders.path() + "/Missing/"),
+              JumpOutcome::targetUnavailable(folders.path("Missing")));
+    EXPECT_EQ(jump(file.string()), JumpOutcome::targetUnavailable(file.string()));
+    EXPECT_TRUE(world.log(Kind::key).empty());
+    EXPECT_EQ(loop.runTask(jumps.jump(Uuid{}, folders.path("Target"), true, false)),
+              JumpOutcome::panelGone());
+}
+
+TEST_F(JumpFixture, OpenDialogTakesNoSnapshotAndReportsNoRestore) {
+    sheet.reset();
+    world.remove(dialog.window);
+    host.panels.removeAll();
+    showDialog(editor, false);
+    const auto outcome = jump(folders.path("Target"));
+    const auto* succeeded = outcome.get<JumpOutcome::Succeeded>();
+    ASSERT_NE(succeeded, nullptr) << failure(outcome);
+    EXPECT_FALSE(succeeded->filenameRestored);
+    EXPECT_FALSE(succeeded->undo->filename);
+    EXPECT_FALSE(jumps.protection().snapshotFilename(id));
+}
+
+TEST_F(JumpFixture, FieldThatNeverAppearsGetsTwoShortcutsAndFailsAfterItsTimeout) {
+    sheet->script.opens = false;
+    const double start = loop.now();
+    const auto outcome = jump(folders.path("Target"));
+    EXPECT_EQ(failure(outcome), "Go to Folder field did not appear");
+    const auto presses = world.log(Kind::key);
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_DOUBLE_EQ(presses[0].at, start);
+    EXPECT_NEAR(presses[1].at - start, 0.35, 0.031);
+    EXPECT_NEAR(loop.now() - start, 1.5, 0.031);
+    EXPECT_FALSE(jumps.undoEntry(id)) << "the entry is taken back";
+    EXPECT_TRUE(host.jumps.empty());
+    EXPECT_EQ(host.rescans, 1);
+}
+
+TEST_F(JumpFixture, SheetThatNeedsASecondShortcutStillOpens) {
+    sheet->script.pressesNeeded = 2;
+    EXPECT_TRUE(jump(folders.path("Target")).isSuccess());
+    EXPECT_EQ(sheet->shortcutPresses(), 2);
+}
+
+struct SheetCase {
+    const char* name;
+    GoToFolderScript script;
+    std::vector<std::uint16_t> keys;  // after Command-Shift-G
+    bool succeeds;
+    const char* reason;
+};
+
+class SheetBehaviour : public JumpFixture, public ::testing::WithParamInterface<SheetCase> {
+    void SetUp() override { showDialog(editor, true, GetParam().script); }
+};
+
+GoToFolderScript scripted(void (*change)(GoToFolderScript&)) {
+    GoToFolderScript script;
+    change(script);
+    return script;
+}
+
+TEST_P(SheetBehaviour, DecidesTheOutcome) {
+    const auto& row = GetParam();
+    const auto outcome = jump(folders.path("Target"));
+    EXPECT_EQ(outcome.isSuccess(), row.succeeds) << failure(outcome);
+    if (!row.succeeds) {
+        EXPECT_EQ(failure(outcome), row.reason);
+    }
+    auto expected = row.keys;
+    expected.insert(expected.begin(), KeyCode::g);
+    EXPECT_EQ(keys(), expected);
+    EXPECT_FALSE(sheet->isOpen()) << "no sheet is left behind";
+    EXPECT_EQ(jumps.undoEntry(id).has_value(), row.succeeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, SheetBehaviour,
+    ::testing::Values(SheetCase{"SeparateWindow",
+                                scripted([](auto& s) {
+                                    s.form = GoToFolderScript::Form::separateWindow;
+                                }),
+                                {},
+                                true,
+                                ""},
+                      SheetCase{"PathFieldIdentifierWithoutButton",
+                                scripted([](auto& s) {
+                                    s.fieldForm =
+                                        GoToFolderScript::FieldForm::pathTextFieldIdentifier;
+                                }),
+                                {KeyCode::returnKey},
+                                true,
+                                ""},
+                      SheetCase{"GoToWindowContainer",
+                                scripted([](auto& s) {
+                                    s.form = GoToFolderScript::Form::separateWindow;
+                                    s.fieldForm = GoToFolderScript::FieldForm::goToWindowContainer;
+                                }),
+                                {KeyCode::returnKey},
+                                true,
+                                ""},
+                      SheetCase{"NoGoButton",
+                                scripted([](auto& s) { s.hasGoButton = false; }),
+                                {KeyCode::returnKey},
+                                true,
+                                ""},
+                      SheetCase{"GoButtonRefusesPress",
+                                scripted([](auto& s) { s.goButtonAcceptsPress = false; }),
+                                {KeyCode::returnKey},
+                                true,
+                                ""},
+                      SheetCase{"SlowSheet",
+                                scripted([](auto& s) {
+                                    s.openDelay = 1.2;
+                                    s.closeDelay = 2.0;
+                                }),
+                                {KeyCode::g},
+                                true,
+                                ""},
+                      SheetCase{"NeverCloses",
+                                scripted([](auto& s) { s.closesOnConfirm = false; }),
+                                {KeyCode::escape},
+                                false,
+                                "Go to Folder sheet did not close"},
+                      SheetCase{"ClosesWithoutNavigating",
+                                scripted([](auto& s) { s.navigates = false; }),
+                                {},
+                                false,
+                                "Could not verify target folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JumpFixture, AutomaticJumpRefusesADialogWhereTheUserSelectedAFile) {
+    const auto row = world.add(editor, dialog.list, {.role = "AXRow"});
+    world.setList(dialog.list, "AXSelectedRows", {row});
+    EXPECT_EQ(failure(jump(folders.path("Target"), true, true)), "Folder changed or file selected");
+    EXPECT_TRUE(world.log(Kind::key).empty());
+    EXPECT_TRUE(jump(folders.path("Target"), true, false).isSuccess()) << "a manual jump proceeds";
+}
+
+TEST_F(JumpFixture, UnrelatedOpenSheetRefusesAutomaticAtOnceAndManualAfterWaiting) {
+    const auto other = world.addSheet(editor, dialog.window, {.role = "AXSheet"});
+    world.add(editor, other, {.role = "AXStaticText", .value = "Enter a password:"});
+    world.add(editor, other, {.role = "AXTextField", .value = ""});
+
+    double start = loop.now();
+    EXPECT_EQ(failure(jump(folders.path("Target"), true, true)),
+              "Another sheet input field is already open");
+    EXPECT_DOUBLE_EQ(loop.now(), start);
+    start = loop.now();
+    EXPECT_EQ(failure(jump(folders.path("Target"), true, false)),
+              "Another sheet input field is already open");
+    EXPECT_NEAR(loop.now() - start, 0.36, 0.031);
+    EXPECT_TRUE(world.log(Kind::key).empty());
+}
+
+TEST_F(JumpFixture, LeftoverGoToSheetIsWaitedForEvenByAnAutomaticJump) {
+    sheet->open();
+    loop.after(0.1, [&] { sheet->close(); });
+    EXPECT_TRUE(jump(folders.path("Target"), true, true).isSuccess());
+}
+
+TEST_F(JumpFixture, TypingUserCallsOffAnAutomaticJumpButNotAManualOne) {
+    loop.advance(1.0);
+    world.userType("x");
+    world.setAttribute(dialog.nameField, "AXValue", AXText{"Report.txt"});
+    loop.advance(0.5);
+    EXPECT_EQ(jump(folders.path("Target"), true, true), JumpOutcome::cancelledUserTyping());
+    EXPECT_TRUE(world.log(Kind::key).empty());
+    EXPECT_TRUE(jump(folders.path("Target"), true, false).isSuccess());
+}
+
+TEST_F(JumpFixture, AnotherJumpUnderWayRefusesTheSecondAndLeavesTheFirstAlone) {
+    auto first = spawn(loop, jumps.jump(id, folders.path("Target"), true, false));
+    loop.runUntilIdle();
+    ASSERT_EQ(host.jumps.size(), 1u);
+    const auto stacked = host.undo;
+    EXPECT_EQ(failure(jump(folders.path("Other"))), "Another folder jump is already in progress");
+    EXPECT_EQ(failure(undo()), "Another folder jump is already in progress");
+    EXPECT_EQ(host.undo, stacked);
+    EXPECT_EQ(host.jumps.size(), 1u);
+    loop.advance(5.0);
+    ASSERT_TRUE(first.isDone());
+    EXPECT_TRUE(first.result().isSuccess());
+}
+
+TEST_F(JumpFixture, SwitchingAwayWhileTheSheetClosesStillLandsButLeavesTheNameAlone) {
+    sheet->script.filenameWhileOpen = "";
+    sheet->script.closeDelay = 0.5;
+    auto run = spawn(loop, jumps.jump(id, folders.path("Target"), true, false));
+    loop.advance(0.3);  // the path is written and confirmed; the sheet is closing
+    world.activate(other);
+    loop.advance(5.0);
+    ASSERT_TRUE(run.isDone());
+    const auto outcome = run.result();
+    const auto* succeeded = outcome.get<JumpOutcome::Succeeded>();
+    ASSERT_NE(succeeded, nullptr) << failure(outcome);
+    EXPECT_FALSE(succeeded->filenameRestored);
+    EXPECT_EQ(world.text(dialog.nameField), "") << "nothing is typed into a window in the back";
+}
+
+TEST_F(JumpFixture, SheetThatNeverClosesAfterSwitchingAwayEndsAsLostFocus) {
+    sheet->script.closesOnConfirm = false;
+    auto run = spawn(loop, jumps.jump(id, folders.path("Target"), true, false));
+    loop.advance(0.3);
+    world.activate(other);
+    loop.advance(5.0);
+    ASSERT_TRUE(run.isDone());
+    EXPECT_EQ(failure(run.result()), "File dialog lost focus — jump stopped");
+    EXPECT_EQ(keys(), (std::vector<std::uint16_t>{KeyCode::g})) << "no Escape into the back";
+}
+
+TEST_F(JumpFixture, StoppedBridgeEndsTheJumpWithoutHanging) {
+    for (const double when : {0.02, 0.3}) {
+        auto run =
+            spawn(loop, jumps.jump(id, folders.path(when < 0.1 ? "Target" : "Other"), true, false));
+        loop.advance(when);
+        host.stop();
+        loop.advance(5.0);
+        ASSERT_TRUE(run.isDone()) << when;
+        const auto outcome = run.result();
+        EXPECT_TRUE(outcome == JumpOutcome::panelGone() ||
+                    failure(outcome) == "File dialog lost focus — jump stopped")
+            << when << ": " << failure(outcome);
+        host.running = true;
+        world.remove(dialog.window);
+        sheet.reset();
+        showDialog(editor, true);
+    }
+}
+
+TEST_F(JumpFixture, OwnDemonstrationDialogStaysCurrentWhateverIsInFront) {
+    sheet.reset();
+    world.remove(dialog.window);
+    host.panels.removeAll();
+    showDialog(ownPID, true);
+    world.activate(other);
+
+    EXPECT_EQ(failure(jump(folders.path("Target"))), "File dialog lost focus — jump stopped");
+    host.selfDemo = true;
+    // The dialog counts as current, but keys still only go to a process in front, so
+    // nothing is typed into the other application.
+    EXPECT_EQ(failure(jump(folders.path("Target"))), "Go to Folder field did not appear");
+    EXPECT_TRUE(world.log(Kind::key).empty());
 }
 
 }  // namespace
