@@ -1,5 +1,6 @@
 #include "PanelBridge/FolderJump.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -346,6 +347,141 @@ TEST_F(JumpFixture, OwnDemonstrationDialogStaysCurrentWhateverIsInFront) {
     // The dialog counts as current, but keys still only go to a process in front, so
     // nothing is typed into the other application.
     EXPECT_EQ(failure(jump(folders.path("Target"))), "Go to Folder field did not appear");
+    EXPECT_TRUE(world.log(Kind::key).empty());
+}
+
+TEST_F(JumpFixture, UndoWalksBackThroughEveryJumpAndThenHasNothingLeft) {
+    ASSERT_TRUE(jump(folders.path("Target")).isSuccess());
+    ASSERT_TRUE(jump(folders.path("Other")).isSuccess());
+    host.emitted.clear();
+
+    EXPECT_EQ(undo(), JumpOutcome::undone(folders.path("Target")));
+    EXPECT_EQ(undo(), JumpOutcome::undone(folders.path("Start")));
+    EXPECT_EQ(failure(undo()), "nothing to undo");
+    EXPECT_EQ(sheet->visited().back(), folders.path("Start"));
+    EXPECT_EQ(host.emitted,
+              (std::vector<PanelEvent>{PanelEvent::directoryChanged(id, folders.path("Target")),
+                                       PanelEvent::directoryChanged(id, folders.path("Start"))}));
+    EXPECT_EQ(world.text(dialog.nameField), "Report.txt");
+}
+
+TEST_F(JumpFixture, UndoDropsEntriesItCannotUseAndReachesTheOneBefore) {
+    ASSERT_TRUE(jump(folders.path("Target")).isSuccess());
+    host.undo.push(UndoEntry{id, std::nullopt, folders.path("Other"), std::nullopt, 1.0});
+    EXPECT_EQ(failure(undo()), "previous directory unknown");
+    host.undo.push(
+        UndoEntry{id, folders.path() + "/Gone", folders.path("Other"), std::nullopt, 2.0});
+    EXPECT_EQ(undo(), JumpOutcome::targetUnavailable(folders.path() + "/Gone"));
+    EXPECT_TRUE(world.log(Kind::key).size() == 1u) << "neither touched the dialog";
+    EXPECT_EQ(undo(), JumpOutcome::undone(folders.path("Start")));
+}
+
+TEST_F(JumpFixture, FailedUndoKeepsItsEntryAndAGoneDialogGivesPanelGone) {
+    ASSERT_TRUE(jump(folders.path("Target")).isSuccess());
+    const auto entry = jumps.undoEntry(id);
+    sheet->script.opens = false;
+    EXPECT_EQ(failure(undo()), "Go to Folder field did not appear");
+    EXPECT_EQ(jumps.undoEntry(id), entry);
+
+    host.panels.removeAll();
+    EXPECT_EQ(undo(), JumpOutcome::panelGone());
+}
+
+struct TypingCase {
+    const char* name;
+    double keyAgo;        // seconds since the user's last key; negative: none
+    double textAgo;       // seconds since a text change in the dialog's process; negative: none
+    double syntheticAgo;  // seconds since a key of ours; negative: none
+    bool suppressed;      // a jump's suppression window is open
+    bool otherInFront;
+    double interval;
+    bool typing;
+};
+
+class TypingCheck : public JumpFixture, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingCheck, Decides) {
+    const auto& row = GetParam();
+    loop.advance(5.0);  // the dialog appeared 5 s before everything below
+    const double checkAt = loop.clock().now() + 2.0;
+    if (row.keyAgo >= 0) {
+        loop.advance(checkAt - row.keyAgo - loop.clock().now());
+        world.userPressKey(KeyCode::a);
+    }
+    if (row.textAgo >= 0)
+        host.guard.recordTextActivity(editor, checkAt - row.textAgo);
+    if (row.syntheticAgo >= 0)
+        host.guard.recordSyntheticKey(checkAt - row.syntheticAgo);
+    if (row.suppressed)
+        host.guard.beginSuppression(checkAt - 1.0);
+    if (row.otherInFront)
+        world.activate(other);
+    loop.advance(checkAt - loop.clock().now());
+    EXPECT_EQ(jumps.protection().isUserTyping(id, row.interval), row.typing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypingCheck,
+    ::testing::Values(TypingCase{"KeyHalfSecondAgo", 0.5, -1, -1, false, false, 0.8, true},
+                      TypingCase{"ZeroInterval", 0.5, -1, -1, false, false, 0.0, false},
+                      TypingCase{"KeyTooLongAgo", 0.9, -1, -1, false, false, 0.8, false},
+                      TypingCase{"NoKeyAtAll", -1, -1, -1, false, false, 0.8, false},
+                      TypingCase{"OurOwnKey", 0.5, -1, 0.7, false, false, 0.8, false},
+                      TypingCase{"OurKeyLongBefore", 0.5, -1, 0.9, false, false, 0.8, true},
+                      TypingCase{"InsideSuppression", 0.5, -1, -1, true, false, 0.8, false},
+                      TypingCase{"OtherAppInFront", 0.5, -1, -1, false, true, 0.8, false},
+                      TypingCase{"TextChangeWithOtherAppInFront", -1, 0.2, -1, false, true, 0.8,
+                                 true},
+                      TypingCase{"OldTextChange", -1, 0.9, -1, false, false, 0.8, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JumpFixture, KeysAndTextBeforeTheDialogAppearedAreNotTyping) {
+    sheet.reset();
+    world.remove(dialog.window);
+    host.panels.removeAll();
+    world.userPressKey(KeyCode::a);
+    host.guard.recordTextActivity(editor, loop.clock().now());
+    loop.advance(0.2);
+    showDialog(editor, true);
+    loop.advance(0.3);
+    EXPECT_FALSE(jumps.protection().isUserTyping(id, 0.8));
+    EXPECT_FALSE(jumps.protection().isUserTyping(Uuid{}, 0.8));
+}
+
+TEST_F(JumpFixture, SnapshotKeepsTheSelectionAndRestoreWritesOnlyWhatDiffers) {
+    const auto snapshot = jumps.protection().snapshotFilename(id);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->value, "Report.txt");
+    EXPECT_EQ(snapshot->selectionLocation, 0);
+    EXPECT_EQ(snapshot->selectionLength, 6);
+    EXPECT_EQ(snapshot->capturedAt, loop.clock().now());
+    EXPECT_FALSE(snapshot->userIsTyping);
+
+    world.focus(dialog.list);
+    world.setAttribute(dialog.nameField, "AXSelectedTextRange", AXRange{10, 0});
+    const auto node = std::optional(AXNodeRef::element(dialog.nameField));
+    EXPECT_TRUE(jumps.protection().restore(*snapshot, node, [] { return true; }));
+    const auto writes = world.log(Kind::write);
+    EXPECT_TRUE(std::none_of(writes.begin(), writes.end(), [](const auto& w) {
+        return w.attribute == "AXValue";
+    })) << "the text was already right";
+    EXPECT_EQ(world.focusedElement(editor), dialog.nameField);
+    EXPECT_EQ(world.selectedRange(dialog.nameField), (AXRange{0, 6}));
+
+    world.setAttribute(dialog.nameField, "AXValue", AXText{""});
+    EXPECT_FALSE(jumps.protection().restore(*snapshot, node, [] { return false; }))
+        << "nothing is written into a dialog that is not current";
+    EXPECT_EQ(world.text(dialog.nameField), "");
+    world.refuseWrites(dialog.nameField);
+    EXPECT_FALSE(jumps.protection().restore(*snapshot, node, [] { return true; }));
+}
+
+TEST_F(JumpFixture, SnapshotFindsTheFieldAfreshAndRefusesOpenDialogs) {
+    host.panels.panels.begin()->second.filenameNode.reset();
+    EXPECT_EQ(jumps.protection().snapshotFilename(id)->value, "Report.txt");
+    world.failReads(dialog.nameField);
+    EXPECT_FALSE(jumps.protection().snapshotFilename(id));
+    EXPECT_EQ(failure(jump(folders.path("Target"))), "Could not snapshot original filename");
     EXPECT_TRUE(world.log(Kind::key).empty());
 }
 
