@@ -36,7 +36,8 @@ std::int32_t AXWorld::launch(std::string bundleID, std::string name, ProcessOpti
     const auto pid = nextPID_++;
     Process proc;
     proc.info = ProcessInfo{
-        pid, std::move(bundleID), std::move(name), options.regular, options.accessible, true};
+        pid,  std::move(bundleID), std::move(name),    options.regular,       options.accessible,
+        true, options.accessory,   options.bundlePath, options.executablePath};
     proc.app = nextNode_++;
     Node app;
     app.pid = pid;
@@ -45,6 +46,8 @@ std::int32_t AXWorld::launch(std::string bundleID, std::string name, ProcessOpti
     app.attributes["AXWindows"] = AXElementList{};
     nodes_[proc.app] = std::move(app);
     processes_[pid] = std::move(proc);
+    if (options.announce)
+        announce(ProcessChange::launched, pid);
     return pid;
 }
 
@@ -59,11 +62,35 @@ void AXWorld::terminate(std::int32_t pid) {
     }
     if (frontmost_ == pid)
         frontmost_.reset();
+    announce(ProcessChange::terminated, pid);
 }
 
 void AXWorld::activate(std::int32_t pid) {
-    if (isAlive(pid))
-        frontmost_ = pid;
+    if (!isAlive(pid) || frontmost_ == pid)
+        return;
+    frontmost_ = pid;
+    announce(ProcessChange::activated, pid);
+}
+
+void AXWorld::addProcessListener(ProcessListener listener) {
+    processListeners_.push_back(std::move(listener));
+}
+
+void AXWorld::announce(ProcessChange change, std::int32_t pid) {
+    for (const auto& listener : processListeners_)
+        listener(change, pid);
+}
+
+std::optional<AXWorld::ProcessInfo> AXWorld::processInfo(std::int32_t pid) const {
+    const auto* proc = process(pid);
+    if (!proc)
+        return std::nullopt;
+    return proc->info;
+}
+
+void AXWorld::rename(std::int32_t pid, std::string name) {
+    if (auto* proc = process(pid))
+        proc->info.name = std::move(name);
 }
 
 void AXWorld::deactivateAll() {
@@ -87,8 +114,10 @@ void AXWorld::setWindowListError(std::int32_t pid, std::int32_t code) {
 
 std::vector<AXWorld::ProcessInfo> AXWorld::processes() const {
     std::vector<ProcessInfo> result;
-    for (const auto& [pid, proc] : processes_)
-        result.push_back(proc.info);
+    for (const auto& [pid, proc] : processes_) {
+        if (proc.info.alive)
+            result.push_back(proc.info);
+    }
     return result;
 }
 

@@ -68,8 +68,12 @@ public:
 
     // ---- Processes ----
     struct ProcessOptions {
-        bool regular = true;
+        bool regular = true;     // false: an accessory application (see `accessory`)
         bool accessible = true;  // false: no observer can be made, every read fails
+        bool accessory = false;  // with `regular` false: accessory rather than prohibited
+        std::string bundlePath = {};
+        std::string executablePath = {};
+        bool announce = true;  // tell workspace listeners about the launch
     };
     std::int32_t launch(std::string bundleID, std::string name, ProcessOptions options);
     std::int32_t launch(std::string bundleID, std::string name) {
@@ -92,8 +96,19 @@ public:
         bool regular = true;
         bool accessible = true;
         bool alive = true;
+        bool accessory = false;
+        std::string bundlePath;
+        std::string executablePath;
     };
+    // Alive processes in launch order.
     std::vector<ProcessInfo> processes() const;
+    std::optional<ProcessInfo> processInfo(std::int32_t pid) const;
+    // Renames a process (a panel service's name names the application it serves).
+    void rename(std::int32_t pid, std::string name);
+    // What workspace listeners hear: launches, activations and terminations.
+    enum class ProcessChange { launched, activated, terminated };
+    using ProcessListener = std::function<void(ProcessChange, std::int32_t pid)>;
+    void addProcessListener(ProcessListener listener);
 
     // ---- Nodes ----
     // A new node of `pid` below `parent` (0: a top-level window of the process, listed in
@@ -256,6 +271,8 @@ private:
     std::map<std::int32_t, Process> processes_;
     std::map<std::uint64_t, Observer> observers_;
     std::map<std::int32_t, KeyBehaviour> keyBehaviours_;
+    std::vector<ProcessListener> processListeners_;
+    void announce(ProcessChange change, std::int32_t pid);
     std::map<std::pair<std::string, std::string>, PropertyListValue> preferences_;
     std::map<PropertyListValue::Data, std::string> bookmarks_;
     std::optional<std::int32_t> frontmost_;
