@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -15,7 +16,11 @@ class FakeScreenCapturePermission final : public ScreenCapturePermissionChecking
 public:
     explicit FakeScreenCapturePermission(bool allowed = true) : allowed(allowed) {}
     bool allowed;
-    bool canCaptureScreen() const override { return allowed; }
+    mutable std::atomic<int> checks{0};
+    bool canCaptureScreen() const override {
+        ++checks;
+        return allowed;
+    }
 };
 
 // A messenger's title strip as the backend would capture and read it. With `holdCapture`
