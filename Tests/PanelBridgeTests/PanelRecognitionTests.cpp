@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "PanelBridge/AXTreeScanner.hpp"
+#include "PanelBridge/PanelBridgeModule.hpp"
+#include "PanelBridge/PanelClassifier.hpp"
+#include "PanelBridge/PanelDirectoryResolver.hpp"
+#include "Support/PanelBridge/FakePanelAXDriver.hpp"
+#include "Support/PanelBridge/PanelDialogBuilder.hpp"
+#include "WayruneCore/PathUtilities.hpp"
+
+namespace wayrune {
+namespace {
+
+namespace fs = std::filesystem;
+using Spec = PanelDialogSpec;
+
+struct RecognitionCase {
+    const char* name;
+    Spec::Kind kind;
+    Spec::Form form;
+    Spec::Evidence evidence;
+};
+
+// The scanner, classifier and resolver together recognise the system dialogs in every
+// form they take and find the folder from each kind of evidence.
+class PanelRecognitionTest : public ::testing::TestWithParam<RecognitionCase> {
+protected:
+    void SetUp() override {
+        folder =
+            fs::temp_directory_path() / ("wayrune-recognition-" + std::string(GetParam().name));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Reports");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    VirtualLoop loop;
+    AXWorld world{loop};
+    FakePanelAXDriver driver{world};
+};
+
+TEST_P(PanelRecognitionTest, RecognisesTheDialogAndItsFolder) {
+    const auto& param = GetParam();
+    const auto host = world.launch("com.example.editor", "Editor");
+    const auto service = world.launch(std::string(PanelBridgeModule::panelServiceBundleID),
+                                      "Open and Save Panel Service (Editor)", {.regular = false});
+    Spec spec;
+    spec.kind = param.kind;
+    spec.form = param.form;
+    spec.evidence = param.evidence;
+    spec.directory = (folder / "Reports").string();
+    spec.files = {"q1.txt", "q2.txt"};
+    spec.filename = "summary.txt";
+    const auto dialog = buildPanelDialog(world, spec, service, host);
+
+    const AXTreeScanner scanner;
+    const auto scan = scanner.scan(AXNodeRef::element(dialog.root), driver);
+    const auto classification = PanelClassifier::classify(scan, dialog.pid == service);
+    const bool save = param.kind == Spec::Kind::save;
+    EXPECT_EQ(classification.action, save ? PanelActionType::save : PanelActionType::open);
+    EXPECT_TRUE(classification.isFilePanel);
+    if (save) {
+        ASSERT_TRUE(classification.filenameField);
+        EXPECT_EQ(classification.filenameField->attributes.value, "summary.txt");
+    }
+    ASSERT_TRUE(classification.confirmButton);
+    EXPECT_EQ(classification.confirmButton->node, AXNodeRef::element(dialog.confirmButton));
+    EXPECT_EQ(classification.pathPopUpValue, "Reports");
+
+    const PanelDirectoryResolver resolver(driver.fileSystem());
+    const auto exists = [](const std::string& p) { return PathUtilities::isDirectoryAvailable(p); };
+    const auto hints = param.evidence == Spec::Evidence::popUpOnly
+                           ? std::vector<std::string>{folder.string()}
+                           : std::vector<std::string>{};
+    EXPECT_EQ(resolver.resolve(scan.documentURLs, classification.itemURLs,
+                               classification.directoryURLs, classification.pathPopUpValue,
+                               std::nullopt, hints, "/nonexistent", exists),
+              spec.directory);
+
+    // The mirrored form shows the same dialog in the host's window as well.
+    if (param.form == Spec::Form::mirrored) {
+        ASSERT_TRUE(dialog.mirror);
+        const auto mirror = scanner.scan(AXNodeRef::element(*dialog.mirror), driver);
+        EXPECT_TRUE(PanelClassifier::classify(mirror, false).isFilePanel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, PanelRecognitionTest,
+    ::testing::Values(RecognitionCase{"SaveServiceRows", Spec::Kind::save,
+                                      Spec::Form::serviceWindow, Spec::Evidence::listRows},
+                      RecognitionCase{"SaveSheetDocument", Spec::Kind::save, Spec::Form::hostSheet,
+                                      Spec::Evidence::documentURL},
+                      RecognitionCase{"SaveMirroredPopUp", Spec::Kind::save, Spec::Form::mirrored,
+                                      Spec::Evidence::popUpOnly},
+                      RecognitionCase{"OpenServiceBrowser", Spec::Kind::open,
+                                      Spec::Form::serviceWindow, Spec::Evidence::columnBrowser},
+                      RecognitionCase{"OpenSheetRows", Spec::Kind::open, Spec::Form::hostSheet,
+                                      Spec::Evidence::listRows}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace wayrune
