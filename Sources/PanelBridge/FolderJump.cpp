@@ -26,6 +26,16 @@ std::string anotherJumpText() {
     return L10n("Another folder jump is already in progress", "已有目录跳转正在进行");
 }
 
+// A path is typed into the Go-to-Folder field as text. A control character in it (a line
+// break, a tab) would act as a key there and could confirm the sheet with half a path,
+// so such a folder is never typed.
+bool canBeTyped(std::string_view path) {
+    return std::none_of(path.begin(), path.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
 bool hasSheetField(const AXScanResult& scan) {
     return std::any_of(scan.textFields.begin(), scan.textFields.end(),
                        [](const auto& field) { return field.sheetDepth > 0; });
@@ -159,7 +169,7 @@ Task<JumpOutcome> FolderJump::jump(Uuid panelID, std::string requested, bool pro
     const std::string target = PathUtilities::normalizeDirectory(requested);
     if (target.empty())
         co_return JumpOutcome::targetUnavailable(requested);
-    if (!PathUtilities::isDirectoryAvailable(target))
+    if (!PathUtilities::isDirectoryAvailable(target) || !canBeTyped(target))
         co_return JumpOutcome::targetUnavailable(target);
 
     if (respectTypingGuard && protection_.isUserTyping(panelID, host_.typingGuardInterval())) {
@@ -239,7 +249,7 @@ Task<JumpOutcome> FolderJump::undoLastJump(Uuid panelID, CancelToken token) {
         co_return JumpOutcome::failed(L10n("previous directory unknown", "无法获知跳转前目录"));
     }
     const std::string previous = *top->previousDirectory;
-    if (!PathUtilities::isDirectoryAvailable(previous)) {
+    if (!PathUtilities::isDirectoryAvailable(previous) || !canBeTyped(previous)) {
         host_.undoStacks().pop(panelID);
         co_return JumpOutcome::targetUnavailable(previous);
     }

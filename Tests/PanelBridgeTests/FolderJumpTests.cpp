@@ -110,6 +110,10 @@ TEST_F(JumpFixture, UnusableTargetsAreRefusedUntouched) {
     EXPECT_EQ(jump(folders.path() + "/Missing/"),
               JumpOutcome::targetUnavailable(folders.path("Missing")));
     EXPECT_EQ(jump(file.string()), JumpOutcome::targetUnavailable(file.string()));
+    // A line break would act as Return in the sheet and confirm half a path.
+    const auto broken = folders.path() + "/two\nlines";
+    std::filesystem::create_directory(broken);
+    EXPECT_EQ(jump(broken), JumpOutcome::targetUnavailable(broken));
     EXPECT_TRUE(world.log(Kind::key).empty());
     EXPECT_EQ(loop.runTask(jumps.jump(Uuid{}, folders.path("Target"), true, false)),
               JumpOutcome::panelGone());
