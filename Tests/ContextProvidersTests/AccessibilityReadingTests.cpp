@@ -78,6 +78,13 @@ TEST(SystemAXNodeTests, ReadsTheBatchOnceAndCleansValues) {
     EXPECT_EQ(platformElement->batchRequests, 1);
 }
 
+TEST(SystemAXNodeTests, BlankRoleIsNoRole) {
+    SystemAXNode node(element(std::string("  \t "), std::string(" ")), 0.25f);
+    EXPECT_EQ(node.role(), std::nullopt);
+    EXPECT_FALSE(AXWindowSelection::isDialogOrSheet(node));
+    EXPECT_TRUE(AXWindowSelection::qualifies(node));
+}
+
 TEST(SystemAXNodeTests, BatchOfWrongLengthGivesAnEmptyNode) {
     for (const std::size_t length : {8u, 10u}) {
         auto platformElement = element("AXWindow");
