@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MemoryEngine/MemoryStore.hpp"
+#include "WayruneCore/Concurrency/Cancellation.hpp"
+#include "WayruneCore/Concurrency/MainLoop.hpp"
+#include "WayruneCore/Concurrency/SerialExecutor.hpp"
+#include "WayruneCore/Concurrency/Task.hpp"
+
+namespace wayrune {
+
+// The memory store as the rest of the application meets it: every operation runs on the
+// store's own serial executor, one at a time and first in first out, and its task resumes
+// the caller on the main loop, so nothing a dialog waits for blocks the main thread. The
+// work itself is `MemoryStore`'s; see there for what each operation does and throws.
+//
+// Operations are queued when their task starts (when it is awaited or spawned), so a
+// selection recorded before a lookup is started lands before it. Arguments are taken by
+// value, so a task that starts later cannot outlive them. The engine must outlive every
+// task it hands out.
+class SQLiteMemoryEngine {
+public:
+    // Opens and migrates the database at a file URL (on the calling thread; done once at
+    // start). Throws the store's errors; no engine exists then.
+    SQLiteMemoryEngine(MainLoop& loop, const std::string& databaseURL,
+                       MemoryStore::Dependencies dependencies);
+    // Runs the work already queued, then closes the database.
+    ~SQLiteMemoryEngine();
+
+    // The file URL of "memory.sqlite" in the application's support folder.
+    static std::string defaultDatabaseURL();
+    // The engine on `defaultDatabaseURL()`.
+    static std::unique_ptr<SQLiteMemoryEngine> makeDefault(MainLoop& loop,
+                                                           MemoryStore::Dependencies dependencies);
+
+    const std::string& databaseURL() const noexcept { return databaseURL_; }
+    std::int64_t recentRetentionLimit() const noexcept { return MemoryStore::recentRetentionLimit; }
+
+    Task<ResolutionResult> resolve(ContextSnapshot snapshot, PanelActionType action,
+                                   AppSettings settings);
+    Task<std::optional<MemoryRule>> recordSelection(ContextSnapshot snapshot,
+                                                    PanelActionType action, std::string folderPath);
+    Task<std::vector<MemoryRule>> allRules();
+    Task<std::vector<MemoryRule>> searchRules(std::string query);
+    Task<void> upsertRule(MemoryRule rule);
+    Task<void> deleteRule(Uuid id);
+    Task<void> setPinned(Uuid ruleID, bool pinned);
+    Task<void> pinFolder(std::string folderPath, ContextKey key, PanelActionType action);
+    Task<MemoryRule> promoteToPathPrefix(Uuid ruleID, std::string prefix);
+    // Fails with `CancelledError` (not a WayruneError) when `cancel` fires while it reads.
+    Task<std::vector<FolderCandidate>> recentFolders(std::int64_t limit, CancelToken cancel);
+    Task<std::vector<FavoriteFolder>> favorites();
+    Task<void> addFavorite(FavoriteFolder favorite);
+    Task<void> removeFavorite(Uuid id);
+    Task<std::vector<BlacklistEntry>> blacklist();
+    Task<void> addBlacklistEntry(BlacklistEntry entry);
+    Task<void> removeBlacklistEntry(Uuid id);
+    Task<bool> isBlacklisted(ContextSnapshot snapshot);
+    Task<RuleExportBundle> exportBundle(std::string appVersion);
+    Task<ImportSummary> importBundle(RuleExportBundle bundle, ImportStrategy strategy);
+    Task<void> resetAll();
+
+private:
+    std::string databaseURL_;
+    std::unique_ptr<MemoryStore> store_;
+    // Declared last: destroyed first, so queued work finishes while the store exists.
+    SerialExecutor serial_;
+};
+
+}  // namespace wayrune
