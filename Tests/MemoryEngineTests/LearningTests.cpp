@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "MemoryEngineTests/MemoryStoreFixture.hpp"
+#include "WayruneCore/AppLocalization.hpp"
 
 namespace wayrune {
 namespace {
@@ -231,6 +232,16 @@ TEST_F(PinningTest, RefusesFoldersThatCannotBeJumpedTo) {
         EXPECT_EQ(error.message(), "Directory is unavailable or ignored") << entry.folder;
     }
     EXPECT_EQ(count("memory_rules"), 0);
+
+    // The message follows the interface language.
+    auto& language = WayruneL10n::shared();
+    const auto configured = language.configured();
+    language.setOverride(std::nullopt);
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    const auto chinese =
+        errorOf([&] { store().pinFolder(cases[0].folder, domainKey("example.com"), open); });
+    language.setLanguage(configured);
+    EXPECT_EQ(chinese.message(), "目录不可用或已被忽略");
 }
 
 TEST_F(PinningTest, SetPinnedAndDeleteWorkByIdentifier) {
