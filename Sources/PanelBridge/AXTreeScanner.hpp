@@ -12,6 +12,7 @@
 #include "PanelBridge/AXNodeAttributes.hpp"
 #include "PanelBridge/AXNodeRef.hpp"
 #include "PanelBridge/AXTreeReading.hpp"
+#include "WayruneCore/Hashing.hpp"
 
 namespace wayrune {
 
@@ -93,3 +94,33 @@ struct AXTreeScanner {
 };
 
 }  // namespace wayrune
+
+template <>
+struct std::hash<wayrune::ScannedElement> {
+    std::size_t operator()(const wayrune::ScannedElement& e) const noexcept {
+        return wayrune::hashFields(e.node, e.attributes, e.depth, e.sheetDepth, e.path);
+    }
+};
+
+template <>
+struct std::hash<wayrune::CollectionSample> {
+    std::size_t operator()(const wayrune::CollectionSample& c) const noexcept {
+        std::size_t seed = wayrune::hashFields(c.role, c.description, c.identifier, c.frame);
+        for (const auto& url : c.itemURLs)
+            wayrune::hashCombine(seed, std::hash<std::string>{}(url));
+        wayrune::hashCombine(seed, c.itemURLs.size());
+        for (const auto& url : c.directoryURLs)
+            wayrune::hashCombine(seed, std::hash<std::string>{}(url));
+        wayrune::hashCombine(seed, c.directoryURLs.size());
+        wayrune::hashCombine(seed, wayrune::hashFields(c.selectedCount, c.sheetDepth));
+        return seed;
+    }
+};
+
+template <>
+struct std::hash<wayrune::AXTreeScanner::Limits> {
+    std::size_t operator()(const wayrune::AXTreeScanner::Limits& l) const noexcept {
+        return wayrune::hashFields(l.maxDepth, l.maxNodes, l.collectionPeekNodes,
+                                   l.collectionPeekURLs, l.collectionItemDepth, l.maxStaticTexts);
+    }
+};
