@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "Support/Core/FakeContextProvider.hpp"
+#include "Support/Core/FakePanelBridge.hpp"
+#include "Support/Core/FakePermissionManager.hpp"
+#include "WayruneCore/Concurrency/Spawn.hpp"
+#include "WayruneCore/Concurrency/VirtualLoop.hpp"
+#include "WayruneCore/Concurrency/WorkerExecutor.hpp"
+
+namespace wayrune {
+namespace {
+
+const Uuid kPanel = *Uuid::fromText("00000000-0000-4000-8000-000000000001");
+
+TEST(FakePanelBridge, HeldJumpFinishesWhenTheTestSaysSo) {
+    VirtualLoop loop;
+    FakePanelBridge bridge(loop);
+    bridge.jumps.hold();
+    auto handle = spawn(loop, bridge.jump(kPanel, "/Users/me/Desktop", true, true));
+    loop.runUntilIdle();
+    EXPECT_FALSE(handle.isDone());
+    EXPECT_EQ(bridge.jumps.pendingCount(), 1u);
+    EXPECT_EQ(bridge.jumpCalls,
+              (std::vector<FakePanelBridge::JumpCall>{{kPanel, "/Users/me/Desktop", true, true}}));
+
+    bridge.jumps.resolveNext(JumpOutcome::panelGone());
+    loop.runUntilIdle();
+    ASSERT_TRUE(handle.isDone());
+    EXPECT_EQ(handle.result(), JumpOutcome::panelGone());
+}
+
+TEST(FakePanelBridge, ScriptedAnswersComeInOrderThenTheStandingOne) {
+    VirtualLoop loop;
+    FakePanelBridge bridge(loop);
+    bridge.undos.thenReturns(JumpOutcome::undone("/a"));
+    bridge.undos.thenThrows(std::runtime_error("scripted"));
+    EXPECT_EQ(loop.runTask(bridge.undoLastJump(kPanel)), JumpOutcome::undone("/a"));
+    EXPECT_THROW(loop.runTask(bridge.undoLastJump(kPanel)), std::runtime_error);
+    EXPECT_EQ(loop.runTask(bridge.undoLastJump(kPanel)), JumpOutcome::failed("unscripted"));
+    EXPECT_EQ(bridge.undoCalls.size(), 3u);
+}
+
+TEST(FakePanelBridge, EventsReachTheHandlerUntilItIsRemoved) {
+    VirtualLoop loop;
+    FakePanelBridge bridge(loop);
+    std::vector<PanelEvent> seen;
+    bridge.setEventHandler([&](const PanelEvent& event) { seen.push_back(event); });
+    bridge.start();
+    EXPECT_TRUE(bridge.emit(PanelEvent(PanelEvent::AwaitingSave{kPanel})));
+    bridge.setEventHandler({});
+    EXPECT_FALSE(bridge.emit(PanelEvent(PanelEvent::AwaitingSave{kPanel})));
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(bridge.isRunning()) << "removing the handler does not stop the bridge";
+
+    bridge.startError = WayruneError::permissionDenied(PermissionKind::accessibility);
+    bridge.stop();
+    EXPECT_THROW(bridge.start(), WayruneError);
+    EXPECT_FALSE(bridge.isRunning());
+}
+
+TEST(FakePermissionManager, AnswersFromItsStatesUnlessScripted) {
+    VirtualLoop loop;
+    FakePermissionManager permissions(loop, loop.clock());
+    permissions.states[PermissionKind::automation] = PermissionGrantState::notDetermined;
+    permissions.grantOnRequest[PermissionKind::automation] = PermissionGrantState::denied;
+
+    EXPECT_EQ(loop.runTask(permissions.state(PermissionKind::automation)),
+              PermissionGrantState::notDetermined);
+    EXPECT_EQ(loop.runTask(permissions.request(PermissionKind::automation)),
+              PermissionGrantState::denied);
+    const auto report = loop.runTask(permissions.report(AppSettings{}));
+    EXPECT_EQ(report.stateFor(PermissionKind::automation), PermissionGrantState::denied);
+    EXPECT_EQ(report.stateFor(PermissionKind::accessibility), PermissionGrantState::granted);
+
+    permissions.stateReply.returns(PermissionGrantState::unknown);
+    EXPECT_EQ(loop.runTask(permissions.state(PermissionKind::accessibility)),
+              PermissionGrantState::unknown);
+    EXPECT_EQ(permissions.stateCalls.size(), 2u);
+}
+
+TEST(FakeContextProvider, HeldCaptureBlocksItsWorkerUntilReleasedOrCancelled) {
+    VirtualLoop loop;
+    ThreadPoolWorkerExecutor worker(2);
+    FakeContextProvider provider("browser", {"com.example.browser"});
+    EXPECT_TRUE(provider.canHandle("com.example.browser"));
+    EXPECT_FALSE(provider.canHandle("com.example.other"));
+
+    ContextSnapshot snapshot;
+    snapshot.windowTitle = "Report";
+    provider.capture.hold();
+    CancelSource first;
+    CancelSource second;
+    auto capture = [&](CancelToken token) -> Task<std::optional<ContextSnapshot>> {
+        auto work = [&provider, token] {
+            return provider.captureContext(HostAppInfo{}, AppSettings{}, token);
+        };
+        co_return co_await worker.run(loop, work);
+    };
+    auto released = spawn(loop, capture(first.token()));
+    auto cancelled = spawn(loop, capture(second.token()));
+    loop.runUntilIdle();
+    ASSERT_TRUE(provider.capture.waitUntilBlocked(2));
+
+    provider.capture.releaseNext(snapshot);
+    second.cancel();
+    loop.runTask([](TaskHandle<std::optional<ContextSnapshot>> a,
+                    TaskHandle<std::optional<ContextSnapshot>> b) -> Task<void> {
+        co_await a;
+        co_await b;
+    }(released, cancelled));
+    EXPECT_EQ(released.result(), snapshot);
+    EXPECT_EQ(cancelled.result(), std::nullopt);
+    EXPECT_EQ(provider.captureCalls().size(), 2u);
+}
+
+}  // namespace
+}  // namespace wayrune
