@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "PanelBridge/AXPanelBridge.hpp"
+#include "WayruneCore/Concurrency/Sleep.hpp"
+#include "WayruneCore/Concurrency/Spawn.hpp"
+
+namespace wayrune {
+
+namespace {
+
+// A file counts as this save's when it was written at most this long before the dialog
+// went (the application may write while the dialog is still closing).
+constexpr double saveLeadTime = 0.75;
+
+// A name typed into the field that cannot be one file in the dialog's folder.
+bool isUnsavableName(const std::string& name) {
+    return name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
+           name == "." || name == "..";
+}
+
+}  // namespace
+
+void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
+    // The event handler may have stopped the bridge while this pass ran.
+    if (!running)
+        return;
+    const double appearedAt = panel.info.appearedAt;
+    bool onConfirm = false;
+    if (const auto click = input.recentClick(appearedAt)) {
+        onConfirm = panel.confirmFrame && panel.confirmFrame->contains(*click);
+        if (panel.cancelFrame && panel.cancelFrame->contains(*click)) {
+            finishDismissal(panel, false);
+            return;
+        }
+    }
+    if (!onConfirm && input.wasCancelledByKey(appearedAt)) {
+        finishDismissal(panel, false);
+        return;
+    }
+    if (!panel.knownDirectory) {
+        finishDismissal(panel, false);
+        return;
+    }
+    switch (panel.info.action) {
+        case PanelActionType::open:
+            finishDismissal(panel, onConfirm || (panel.lastSelectedItemCount > 0 &&
+                                                 panel.lastConfirmButtonEnabled));
+            return;
+        case PanelActionType::unknown:
+            finishDismissal(panel, false);
+            return;
+        case PanelActionType::save:
+            break;
+    }
+
+    std::optional<std::string> filename;
+    if (panel.lastFilename && !panel.lastFilename->empty()) {
+        if (isUnsavableName(*panel.lastFilename)) {
+            finishDismissal(panel, false);
+            return;
+        }
+        filename = panel.lastFilename;
+    } else if (!onConfirm) {
+        finishDismissal(panel, false);
+        return;
+    }
+
+    SaveProbe probe;
+    probe.directory = *panel.knownDirectory;
+    probe.filename = filename;
+    probe.since = std::max(clock.now() - saveLeadTime, appearedAt);
+    probe.client = panel.info.host.bundleID;
+    probe.clickedSave = onConfirm;
+
+    emit(PanelEvent::awaitingSave(panel.info.id));
+    // Stopped by the handler: no confirmation may follow, now or after a restart.
+    if (!running)
+        return;
+    CancelSource cancel;
+    const auto serial = nextDismissalSerial++;
+    box->setDismissalTask(panel.info.id, BridgeCleanupBox::DismissalTask{serial, cancel});
+    auto task = runDismissal(anchor, box, panel, std::move(probe), cancel.token(), serial);
+    spawn(loop, std::move(task));
+}
+
+void AXPanelBridge::finishDismissal(const TrackedPanel& panel, bool confirmed) {
+    if (!running)
+        return;
+    undo.remove(panel.info.id);
+    jumps.erase(panel.info.id);
+    emit(PanelEvent::dismissed(panel.info.id, confirmed, panel.knownDirectory));
+}
+
+Task<bool> AXPanelBridge::savedFileAppeared(SaveProbe probe, CancelToken token) {
+    return watchForSavedFile(anchor, loop, worker, axDriver, std::move(probe), std::move(token));
+}
+
+Task<bool> AXPanelBridge::watchForSavedFile(std::weak_ptr<Anchor> anchor, MainLoop& loop,
+                                            std::shared_ptr<WorkerExecutor> worker,
+                                            std::shared_ptr<PanelAXDriver> driver, SaveProbe probe,
+                                            CancelToken token) {
+    std::int64_t checks = 1;
+    if (const auto* bridge = bridgeOf(anchor))
+        checks = std::max<std::int64_t>(1, bridge->tuningValues.saveConfirmChecks);
+    std::optional<double> previous;
+    for (std::int64_t i = 0; i < checks; ++i) {
+        const auto* bridge = bridgeOf(anchor);
+        if (!bridge || token.isCancelled() || !bridge->isRunning())
+            co_return false;
+        const double interval = bridge->tuningValues.saveConfirmInterval;
+
+        // The driver is held by the job, so its file system outlives a bridge that goes
+        // while the job runs.
+        auto inspection = [probe, previous, driver, token] {
+            return probe.inspect(previous, driver->fileSystem(), token);
+        };
+        SaveProbe::Result result;
+        bool failed = false;
+        try {
+            result = co_await worker->run(loop, inspection);
+        } catch (const std::exception&) {
+            failed = true;  // an inspection that fails confirms nothing; the next may
+        }
+        if (!failed) {
+            if (result.confirmed)
+                co_return true;
+            previous = result.directoryDate;
+        }
+
+        if (i + 1 < checks) {
+            if (interval > 0) {
+                try {
+                    co_await sleep(loop, interval, token);
+                } catch (const CancelledError&) {
+                    co_return false;
+                }
+            } else {
+                co_await yieldToLoop(loop);
+            }
+        }
+    }
+    co_return false;
+}
+
+Task<void> AXPanelBridge::runDismissal(std::weak_ptr<Anchor> anchor,
+                                       std::shared_ptr<BridgeCleanupBox> box, TrackedPanel panel,
+                                       SaveProbe probe, CancelToken token, std::uint64_t serial) {
+    if (auto* bridge = bridgeOf(anchor)) {
+        auto watch = watchForSavedFile(anchor, bridge->loop, bridge->worker, bridge->axDriver,
+                                       std::move(probe), token);
+        const bool confirmed = co_await std::move(watch);
+        bridge = bridgeOf(anchor);
+        if (bridge && !token.isCancelled() && bridge->isRunning())
+            bridge->finishDismissal(panel, confirmed);
+    }
+    box->removeDismissalTask(panel.info.id, serial);
+}
+
+}  // namespace wayrune
