@@ -286,3 +286,24 @@ TEST_F(BrowserContextProviderTests, WithoutAccessibilityGeckoNamesTheApplication
 
 }  // namespace
 }  // namespace wayrune
+
+namespace wayrune {
+namespace {
+
+// On Linux the reader sees no window, Apple events fail and there is no script tool: a
+// Chromium browser is known by its application alone, and a Safari window, which cannot
+// be checked, counts as private.
+TEST(BrowserContextProviderStandInTests, LinuxNamesTheApplication) {
+    const BrowserContextProvider provider;
+    const auto chrome = provider.captureContext({chromeID, "Chrome", 4242}, {}, {});
+    ASSERT_TRUE(chrome);
+    EXPECT_EQ(chrome->captureMethod, "app");
+    EXPECT_FALSE(chrome->isPrivate);
+    const auto safari = provider.captureContext({safariID, "Safari", 4243}, {}, {});
+    ASSERT_TRUE(safari);
+    EXPECT_EQ(safari->captureMethod, "ax-unverified");
+    EXPECT_TRUE(safari->isPrivate);
+}
+
+}  // namespace
+}  // namespace wayrune

@@ -183,3 +183,19 @@ TEST_F(IMContextProviderTests, SlowRecognitionGivesTheApplicationSnapshot) {
 
 }  // namespace
 }  // namespace wayrune
+
+namespace wayrune {
+namespace {
+
+TEST(IMContextProviderStandInTests, LinuxNamesTheApplication) {
+    AppSettings settings;
+    settings.enableWeChatOCR = true;  // consent alone does not open the gate here
+    const auto snapshot =
+        IMContextProvider().captureContext({wechatID, "WeChat", 4242}, settings, {});
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->captureMethod, "app");
+    EXPECT_EQ(snapshot->fallbackKeys, std::vector<ContextKey>{appKey()});
+}
+
+}  // namespace
+}  // namespace wayrune
