@@ -9,13 +9,14 @@
 #include "ContextProviders/Support/ScriptRunning.hpp"
 #include "WayruneCore/Concurrency/Cancellation.hpp"
 #include "WayruneCore/FinderWindowInfo.hpp"
+#include "WayruneCore/Protocols/FinderWindowProviderProtocol.hpp"
 
 namespace wayrune {
 
 // Lists the folders of the user's open Finder windows through one script, keeping only
 // folders that exist and can be read. Never fails: any problem gives an empty list. Holds
 // only immutable fields; may serve several callers at once.
-class AppleScriptFinderWindowProvider {
+class AppleScriptFinderWindowProvider final : public FinderWindowProviderProtocol {
 public:
     using DirectoryTest = std::function<bool(const std::string& path)>;
 
@@ -32,7 +33,7 @@ public:
 
     // Blocking: the Finder's windows in its window order (window 1 first), at most 8,
     // with consecutive indexes from 0. Empty on any failure or cancellation.
-    std::vector<FinderWindowInfo> openFinderWindows(const CancelToken& token) const;
+    std::vector<FinderWindowInfo> openFinderWindows(const CancelToken& token) const override;
 
     // The script sent to the Finder.
     static const std::string& script();

@@ -11,6 +11,7 @@
 #include "WayruneCore/Concurrency/Clock.hpp"
 #include "WayruneCore/ContextSnapshot.hpp"
 #include "WayruneCore/HostAppInfo.hpp"
+#include "WayruneCore/Protocols/ContextProviderProtocol.hpp"
 
 namespace wayrune {
 
@@ -19,7 +20,7 @@ namespace wayrune {
 // Accepts every application that has a bundle identifier, so it also answers for browsers
 // and messengers whose own providers captured nothing. Windows that identify themselves
 // as private are reported as private, with no keys at all. Holds no mutable state.
-class WindowTitleContextProvider {
+class WindowTitleContextProvider final : public ContextProviderProtocol {
 public:
     // Uses the system Accessibility reader (0.25-second messaging time-out; on Linux it
     // reports no trust and no windows) and the system clock.
@@ -27,14 +28,14 @@ public:
     explicit WindowTitleContextProvider(std::shared_ptr<const AccessibilityReading> accessibility,
                                         std::shared_ptr<const WallClock> clock = nullptr);
 
-    std::string identifier() const { return "windowTitle"; }
+    std::string identifier() const override { return "windowTitle"; }
     // True when the identifier without surrounding spaces and tabs is not empty.
-    bool canHandle(std::string_view bundleID) const;
+    bool canHandle(std::string_view bundleID) const override;
     // Blocking; nothing only for a blank bundle identifier. The settings are not read and
     // the capture is short enough not to need the token.
     std::optional<ContextSnapshot> captureContext(const HostAppInfo& host,
                                                   const AppSettings& settings,
-                                                  const CancelToken& token) const;
+                                                  const CancelToken& token) const override;
 
     // The snapshot for a window with this raw title.
     static ContextSnapshot snapshot(const HostAppInfo& host,
