@@ -13,6 +13,7 @@
 #include "WayruneCore/Concurrency/Task.hpp"
 #include "WayruneCore/KeyValueStore.hpp"
 #include "WayruneCore/Permissions.hpp"
+#include "WayruneCore/Protocols/PermissionManagerProtocol.hpp"
 
 namespace wayrune {
 
@@ -22,7 +23,7 @@ class PanelAXDriver;
 // matching System Settings pane. Every platform question goes through `Probes`, so the
 // decisions can be exercised without the platform. Nothing fails outward: what cannot be
 // told is `unknown`. Main-loop object; the operations are tasks on that loop.
-class SystemPermissionManager final {
+class SystemPermissionManager final : public PermissionManagerProtocol {
 public:
     static constexpr double defaultAutomationCheckTimeout = 1.0;
 
@@ -61,14 +62,14 @@ public:
                             double automationCheckTimeout = defaultAutomationCheckTimeout);
 
     // Never asks the user.
-    Task<PermissionGrantState> state(PermissionKind kind);
+    Task<PermissionGrantState> state(PermissionKind kind) override;
     // All three kinds, the per-target Automation states and the time; never asks the user.
     // Screen Recording is `notRequired` while recognition of messenger titles is off,
     // unless it is granted.
-    Task<PermissionReport> report(AppSettings settings);
+    Task<PermissionReport> report(AppSettings settings) override;
     // Marks the kind as requested, then asks the user; the state afterwards.
-    Task<PermissionGrantState> request(PermissionKind kind);
-    Task<void> openSystemSettings(PermissionKind kind);
+    Task<PermissionGrantState> request(PermissionKind kind) override;
+    Task<void> openSystemSettings(PermissionKind kind) override;
 
     // Whether an application may receive the system's Apple events: Finder and the known
     // browsers, with the Chromium-family channels canary, beta, dev, nightly, snapshot.
