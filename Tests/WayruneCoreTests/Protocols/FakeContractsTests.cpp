@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Support/Core/FakeContextProvider.hpp"
+#include "Support/Core/FakeFloatingHUD.hpp"
+#include "Support/Core/FakeMemoryEngine.hpp"
 #include "Support/Core/FakePanelBridge.hpp"
 #include "Support/Core/FakePermissionManager.hpp"
 #include "WayruneCore/Concurrency/Spawn.hpp"
@@ -111,6 +113,65 @@ TEST(FakeContextProvider, HeldCaptureBlocksItsWorkerUntilReleasedOrCancelled) {
     EXPECT_EQ(released.result(), snapshot);
     EXPECT_EQ(cancelled.result(), std::nullopt);
     EXPECT_EQ(provider.captureCalls().size(), 2u);
+}
+
+TEST(FakeMemoryEngine, HeldRecentFoldersEndsWithCancelledErrorWhenCancelledMeanwhile) {
+    VirtualLoop loop;
+    FakeMemoryEngine engine(loop);
+    FolderCandidate folder;
+    folder.path = "/Users/me/Downloads";
+    engine.recentFoldersReply.hold();
+    CancelSource kept;
+    CancelSource dropped;
+    auto delivered = spawn(loop, engine.recentFolders(3, kept.token()));
+    auto cancelled = spawn(loop, engine.recentFolders(5, dropped.token()));
+    loop.runUntilIdle();
+    ASSERT_EQ(engine.recentFoldersReply.pendingCount(), 2u);
+
+    dropped.cancel();
+    engine.recentFoldersReply.resolveNext({folder});
+    engine.recentFoldersReply.resolveNext({folder});
+    loop.runUntilIdle();
+    EXPECT_EQ(delivered.result(), std::vector<FolderCandidate>{folder});
+    EXPECT_THROW(cancelled.result(), CancelledError);
+    EXPECT_EQ(engine.recentFolderLimits, (std::vector<std::int64_t>{3, 5}));
+}
+
+TEST(FakeMemoryEngine, LogsCallsInOrderAndAnswersAsScripted) {
+    VirtualLoop loop;
+    FakeMemoryEngine engine(loop);
+    engine.setPinnedReply.throws(WayruneError::notFound("Rule not found"));
+    ContextSnapshot snapshot;
+    AppSettings settings;
+    auto task = [&]() -> Task<void> {
+        const auto result = co_await engine.resolve(snapshot, PanelActionType::save, settings);
+        EXPECT_EQ(result, ResolutionResult::empty(PanelActionType::save));
+        EXPECT_EQ(co_await engine.recordSelection(snapshot, PanelActionType::save, "/tmp"),
+                  std::nullopt);
+        co_await engine.setPinned(Uuid(), true);
+    };
+    EXPECT_THROW(loop.runTask(task()), WayruneError);
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"resolve", "recordSelection", "setPinned"}));
+    EXPECT_EQ(engine.recordCalls.at(0).folderPath, "/tmp");
+}
+
+TEST(FakeFloatingHUD, ShowsUntilHiddenAndPassesActionsOn) {
+    FakeFloatingHUD hud;
+    std::vector<HUDAction> actions;
+    hud.setActionHandler([&](const HUDAction& action) { actions.push_back(action); });
+    HUDState state;
+    state.contextLabel = "example.com";
+    hud.show(state, PanelRect{}, AppSettings::HUDEdge::top);
+    EXPECT_TRUE(hud.isVisible());
+    EXPECT_EQ(hud.currentState(), state);
+    EXPECT_TRUE(hud.perform(HUDAction(HUDAction::Undo{kPanel})));
+    hud.setActionHandler({});
+    EXPECT_FALSE(hud.perform(HUDAction(HUDAction::Undo{kPanel})));
+    EXPECT_TRUE(hud.isVisible()) << "removing the handler does not hide the bar";
+    hud.hide();
+    EXPECT_FALSE(hud.isVisible());
+    EXPECT_EQ(hud.currentState(), std::nullopt);
+    EXPECT_EQ(actions.size(), 1u);
 }
 
 }  // namespace
