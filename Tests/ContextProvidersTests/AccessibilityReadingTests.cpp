@@ -42,17 +42,17 @@ std::shared_ptr<ScriptedElement> element(std::optional<std::string> role,
     const auto text = [](const std::optional<std::string>& t) -> AXPlatformValue {
         if (t)
             return *t;
-        return AXNullValue{};
+        return AXPlatformNull{};
     };
     result->batch = std::vector<AXPlatformValue>{text(role),
                                                  text(subrole),
                                                  std::string(" Doc \n"),
-                                                 AXURLValue{" https://a.example/ "},
-                                                 AXErrorValue{},
-                                                 AXNullValue{},
-                                                 AXOtherValue{},
-                                                 AXPointValue{10, 20},
-                                                 AXSizeValue{300, 200}};
+                                                 AXPlatformURL{" https://a.example/ "},
+                                                 AXPlatformError{},
+                                                 AXPlatformNull{},
+                                                 AXPlatformOther{},
+                                                 AXPlatformPoint{10, 20},
+                                                 AXPlatformSize{300, 200}};
     return result;
 }
 
@@ -98,13 +98,13 @@ TEST(SystemAXNodeTests, BatchOfWrongLengthGivesAnEmptyNode) {
 
 TEST(SystemAXNodeTests, FrameNeedsAPointAndASize) {
     auto platformElement = element("AXWindow");
-    (*platformElement->batch)[7] = AXSizeValue{1, 2};
+    (*platformElement->batch)[7] = AXPlatformSize{1, 2};
     EXPECT_EQ(SystemAXNode(platformElement, 0.25f).frame(), std::nullopt);
 }
 
 TEST(SystemAXNodeTests, ChildrenAreCappedAndInheritTheTimeout) {
     auto parent = element("AXGroup");
-    AXElementList list;
+    AXPlatformElementList list;
     for (int i = 0; i < 601; ++i)
         list.elements.push_back(element("AXButton"));
     parent->single["AXChildren"] = list;
@@ -118,7 +118,7 @@ TEST(SystemAXNodeTests, ChildrenAreCappedAndInheritTheTimeout) {
     EXPECT_EQ(node.children().front(), children.front());  // cached: same nodes again
 
     auto malformed = element("AXGroup");
-    malformed->single["AXChildren"] = AXOtherValue{};
+    malformed->single["AXChildren"] = AXPlatformOther{};
     EXPECT_TRUE(SystemAXNode(malformed, 0.25f).children().empty());
 }
 
@@ -159,7 +159,7 @@ TEST(SystemAccessibilityReaderTests, CandidatesAreDistinctAndQualified) {
     auto platform = std::make_shared<ScriptedPlatform>();
     auto focused = element("AXWindow");
     auto sheet = element("AXSheet");
-    AXElementList listed;
+    AXPlatformElementList listed;
     listed.elements = {focused, sheet};
     for (int i = 0; i < 6; ++i)
         listed.elements.push_back(element("AXWindow"));
@@ -184,7 +184,7 @@ TEST(SystemAccessibilityReaderTests, FocusedWindowFallsBackToTheListedWindows) {
     auto dialog = element("AXWindow", "AXDialog");
     auto floating = element("AXWindow", "AXFloatingWindow");
     auto standard = element("AXWindow");
-    AXElementList listed;
+    AXPlatformElementList listed;
     listed.elements = {dialog, floating, standard};
     platform->app->single = {{"AXFocusedWindow", dialog}, {"AXWindows", listed}};
     SystemAccessibilityReader reader(0.25f, platform);

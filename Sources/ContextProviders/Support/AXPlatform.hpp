@@ -14,37 +14,37 @@ class AXPlatformElement;
 using AXPlatformElementPtr = std::shared_ptr<AXPlatformElement>;
 
 // What the platform's Accessibility interface hands back for one attribute.
-struct AXNullValue {
-    bool operator==(const AXNullValue&) const = default;
+struct AXPlatformNull {
+    bool operator==(const AXPlatformNull&) const = default;
 };
-struct AXErrorValue {  // an accessibility value of the error kind
-    bool operator==(const AXErrorValue&) const = default;
+struct AXPlatformError {  // an accessibility value of the error kind
+    bool operator==(const AXPlatformError&) const = default;
 };
-struct AXURLValue {
+struct AXPlatformURL {
     std::string absoluteString;
-    bool operator==(const AXURLValue&) const = default;
+    bool operator==(const AXPlatformURL&) const = default;
 };
-struct AXPointValue {
+struct AXPlatformPoint {
     double x = 0;
     double y = 0;
-    bool operator==(const AXPointValue&) const = default;
+    bool operator==(const AXPlatformPoint&) const = default;
 };
-struct AXSizeValue {
+struct AXPlatformSize {
     double width = 0;
     double height = 0;
-    bool operator==(const AXSizeValue&) const = default;
+    bool operator==(const AXPlatformSize&) const = default;
 };
 // A list whose members are all accessibility elements. A list holding anything else is
-// reported as `AXOtherValue`.
-struct AXElementList {
+// reported as `AXPlatformOther`.
+struct AXPlatformElementList {
     std::vector<AXPlatformElementPtr> elements;
 };
-struct AXOtherValue {  // a number, a Boolean, a range, ...: nothing the readers use
-    bool operator==(const AXOtherValue&) const = default;
+struct AXPlatformOther {  // a number, a Boolean, a range, ...: nothing the readers use
+    bool operator==(const AXPlatformOther&) const = default;
 };
 using AXPlatformValue =
-    std::variant<AXNullValue, AXErrorValue, std::string, AXURLValue, AXPointValue, AXSizeValue,
-                 AXPlatformElementPtr, AXElementList, AXOtherValue>;
+    std::variant<AXPlatformNull, AXPlatformError, std::string, AXPlatformURL, AXPlatformPoint,
+                 AXPlatformSize, AXPlatformElementPtr, AXPlatformElementList, AXPlatformOther>;
 
 // One platform accessibility element of another process.
 class AXPlatformElement {

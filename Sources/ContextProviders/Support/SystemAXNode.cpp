@@ -32,8 +32,8 @@ const std::map<std::string, AXPlatformValue, std::less<>>& SystemAXNode::attribu
         return *attributes_;
     for (std::size_t i = 0; i < batchNames.size(); ++i) {
         const AXPlatformValue& value = (*values)[i];
-        if (std::holds_alternative<AXErrorValue>(value) ||
-            std::holds_alternative<AXNullValue>(value)) {
+        if (std::holds_alternative<AXPlatformError>(value) ||
+            std::holds_alternative<AXPlatformNull>(value)) {
             continue;
         }
         attributes_->emplace(std::string(batchNames[i]), value);
@@ -52,7 +52,7 @@ std::optional<std::string> SystemAXNode::string(std::string_view name) const {
             return std::nullopt;
         return trimmed;
     }
-    if (const auto* url = std::get_if<AXURLValue>(&found->second))
+    if (const auto* url = std::get_if<AXPlatformURL>(&found->second))
         return url->absoluteString;
     return std::nullopt;
 }
@@ -63,8 +63,8 @@ std::optional<CaptureRect> SystemAXNode::frame() const {
     const auto size = all.find("AXSize");
     if (position == all.end() || size == all.end())
         return std::nullopt;
-    const auto* point = std::get_if<AXPointValue>(&position->second);
-    const auto* extent = std::get_if<AXSizeValue>(&size->second);
+    const auto* point = std::get_if<AXPlatformPoint>(&position->second);
+    const auto* extent = std::get_if<AXPlatformSize>(&size->second);
     if (!point || !extent)
         return std::nullopt;
     return CaptureRect{point->x, point->y, extent->width, extent->height};
@@ -79,7 +79,7 @@ std::vector<AXNodePtr> SystemAXNode::children() const {
     const auto value = element_->copyAttributeValue("AXChildren");
     if (!value)
         return *children_;
-    const auto* list = std::get_if<AXElementList>(&*value);
+    const auto* list = std::get_if<AXPlatformElementList>(&*value);
     if (!list)
         return *children_;
     const std::size_t count = std::min(list->elements.size(), maxChildren);

@@ -54,7 +54,7 @@ AXNodePtr SystemAccessibilityReader::focusedWindow(std::int32_t pid) const {
     const auto listed = app->copyAttributeValue("AXWindows");
     if (!listed)
         return nullptr;
-    const auto* list = std::get_if<AXElementList>(&*listed);
+    const auto* list = std::get_if<AXPlatformElementList>(&*listed);
     if (!list)
         return nullptr;
     std::vector<AXNodePtr> windows;
@@ -82,7 +82,7 @@ std::vector<AXNodePtr> SystemAccessibilityReader::candidateWindows(std::int32_t 
     add(SystemAXNode::copyElement(*app, "AXFocusedWindow"));
     add(SystemAXNode::copyElement(*app, "AXMainWindow"));
     if (const auto listed = app->copyAttributeValue("AXWindows")) {
-        if (const auto* list = std::get_if<AXElementList>(&*listed)) {
+        if (const auto* list = std::get_if<AXPlatformElementList>(&*listed)) {
             const std::size_t count = std::min(list->elements.size(), maxListedWindows);
             for (std::size_t i = 0; i < count; ++i)
                 add(list->elements[i]);
