@@ -12,6 +12,8 @@
 
 namespace wayrune {
 
+class WeChatOCRProvider;
+
 // The one context provider the rest of the system sees. It hands a capture to the first
 // specialised provider that can handle the application, falls through to the next capable
 // one when a provider captures nothing, and finally answers with the application alone,
@@ -21,6 +23,17 @@ class CompositeContextProvider final : public ContextProviderProtocol {
 public:
     using Providers = std::vector<std::shared_ptr<const ContextProviderProtocol>>;
 
+    // The system's providers, in this order: browser (the script tool "/usr/bin/osascript"
+    // with a 0.2-second kill grace, a 1.8-second script budget and the system Apple
+    // events), messenger (with a title-recognition provider on the system's screen capture
+    // and a 4.5-second time-out) and window title, each with its own system Accessibility
+    // reader (0.25 seconds per request). On Linux the stand-ins report no Accessibility
+    // trust, failing Apple events, no screen capture and no script tool, so every
+    // identifier that is not blank is captured as the application alone.
+    CompositeContextProvider();
+    // The same list with `ocrProvider` handed to the messenger provider; the composite
+    // keeps no reference of its own to it.
+    explicit CompositeContextProvider(std::shared_ptr<const WeChatOCRProvider> ocrProvider);
     // A composite over any list, in order of precedence. `clock` stamps the composite's
     // own application-only snapshot (the system clock when null).
     explicit CompositeContextProvider(Providers providers,
