@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -99,6 +100,12 @@ public:
     // Called by executors before they hand work to another thread that will post back
     // here; the returned guard is dropped after that post.
     virtual PendingPost expectPost() { return {}; }
+
+    // Told by `spawn` when a detached task starts running and when it ends, on the main
+    // thread. A test loop frees the tasks still suspended when it goes, so a test that
+    // leaves a task sleeping does not leak it; a production loop ignores this.
+    virtual void detachedTaskStarted(std::coroutine_handle<> root) { static_cast<void>(root); }
+    virtual void detachedTaskEnded(std::coroutine_handle<> root) { static_cast<void>(root); }
 };
 
 }  // namespace wayrune

@@ -24,6 +24,7 @@ struct SpawnState {
     explicit SpawnState(MainLoop& mainLoop) : loop(mainLoop) {}
 
     MainLoop& loop;
+    std::coroutine_handle<> root;  // the detached coroutine that runs the task
     bool done = false;
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
     std::exception_ptr error;
@@ -71,6 +72,7 @@ DetachedRun runDetached(std::shared_ptr<SpawnState<T>> state, Task<T> task) {
         state->error = std::current_exception();
     }
     state->finish();
+    state->loop.detachedTaskEnded(state->root);
 }
 
 }  // namespace detail
@@ -149,8 +151,13 @@ TaskHandle<T> spawn(MainLoop& loop, Task<T> task) {
             }
         }
     };
+    state->root = run.handle;
     auto start = std::make_shared<Start>(run.handle);
-    loop.post([start] { resumeCoroutine(std::exchange(start->handle, {})); });
+    loop.post([start, &loop] {
+        auto root = std::exchange(start->handle, {});
+        loop.detachedTaskStarted(root);
+        resumeCoroutine(root);
+    });
     return TaskHandle<T>(std::move(state));
 }
 

@@ -26,6 +26,20 @@ VirtualLoop::~VirtualLoop() {
         queue.swap(shared_->queue);
         timers.swap(shared_->timers);
     }
+    queue.clear();
+    timers.clear();
+    // Freeing a detached task frees the tasks it awaits, down the chain.
+    for (void* root : std::exchange(detached_, {})) {
+        std::coroutine_handle<>::from_address(root).destroy();
+    }
+}
+
+void VirtualLoop::detachedTaskStarted(std::coroutine_handle<> root) {
+    detached_.insert(root.address());
+}
+
+void VirtualLoop::detachedTaskEnded(std::coroutine_handle<> root) {
+    detached_.erase(root.address());
 }
 
 void VirtualLoop::post(Work work) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -31,7 +33,9 @@ public:
 // The main loop for tests, on a `VirtualClock`. Nothing runs until the test says so:
 // `runUntilIdle()` runs posted work, `advance()` moves time and runs what falls due. The
 // thread that constructs it is its main thread. Exceptions thrown by posted work or timers
-// propagate out of the call that runs them.
+// propagate out of the call that runs them. When it goes, it frees the spawned tasks that
+// are still suspended (after the executors they wait on have gone), so a test may end
+// with tasks left waiting.
 class VirtualLoop final : public MainLoop {
 public:
     // Uses a clock of its own.
@@ -49,6 +53,8 @@ public:
     bool isMainThread() const override;
     double now() const override;
     PendingPost expectPost() override;
+    void detachedTaskStarted(std::coroutine_handle<> root) override;
+    void detachedTaskEnded(std::coroutine_handle<> root) override;
 
     VirtualClock& clock() { return *clock_; }
 
@@ -115,6 +121,8 @@ private:
     VirtualClock* clock_;
     std::thread::id mainThread_;
     std::shared_ptr<Shared> shared_;
+    // Detached tasks that started and have not ended; freed with the loop.
+    std::set<void*> detached_;
 };
 
 }  // namespace wayrune

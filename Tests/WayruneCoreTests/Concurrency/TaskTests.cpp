@@ -182,6 +182,30 @@ TEST(Task, RunTaskReportsATaskThatCanNeverFinish) {
     loop.runUntilIdle();
 }
 
+TEST(Task, LoopFreesTasksLeftWaitingWhenItGoes) {
+    auto alive = std::make_shared<int>(0);
+    auto waitsLong = [](MainLoop& loop, std::shared_ptr<int> keep) -> Task<void> {
+        co_await sleep(loop, 60);
+        ++*keep;
+    };
+    auto waitsForever = [](Deferred<> never, std::shared_ptr<int> keep) -> Task<void> {
+        co_await never;
+        ++*keep;
+    };
+    auto chain = [&](MainLoop& loop) -> Task<void> { co_await waitsLong(loop, alive); };
+    {
+        VirtualLoop loop;
+        spawn(loop, chain(loop));
+        spawn(loop, waitsForever(Deferred<>(loop), alive));
+        loop.runUntilIdle();
+        loop.advance(1);
+        spawn(loop, waitsLong(loop, alive));  // never started
+        EXPECT_EQ(alive.use_count(), 4);
+    }
+    EXPECT_EQ(alive.use_count(), 1) << "every suspended frame went with the loop";
+    EXPECT_EQ(*alive, 0);
+}
+
 TEST(Deferred, WaitersResumeOnTheLoopWithTheValueOrTheError) {
     VirtualLoop loop;
     Deferred<std::string> result(loop);
