@@ -11,6 +11,7 @@
 #include "WayruneCore/Concurrency/MainLoop.hpp"
 #include "WayruneCore/Concurrency/SerialExecutor.hpp"
 #include "WayruneCore/Concurrency/Task.hpp"
+#include "WayruneCore/Protocols/MemoryEngineProtocol.hpp"
 
 namespace wayrune {
 
@@ -23,14 +24,14 @@ namespace wayrune {
 // selection recorded before a lookup is started lands before it. Arguments are taken by
 // value, so a task that starts later cannot outlive them. The engine must outlive every
 // task it hands out.
-class SQLiteMemoryEngine {
+class SQLiteMemoryEngine final : public MemoryEngineProtocol {
 public:
     // Opens and migrates the database at a file URL (on the calling thread; done once at
     // start). Throws the store's errors; no engine exists then.
     SQLiteMemoryEngine(MainLoop& loop, const std::string& databaseURL,
                        MemoryStore::Dependencies dependencies);
     // Runs the work already queued, then closes the database.
-    ~SQLiteMemoryEngine();
+    ~SQLiteMemoryEngine() override;
 
     // The file URL of "memory.sqlite" in the application's support folder.
     static std::string defaultDatabaseURL();
@@ -42,28 +43,30 @@ public:
     std::int64_t recentRetentionLimit() const noexcept { return MemoryStore::recentRetentionLimit; }
 
     Task<ResolutionResult> resolve(ContextSnapshot snapshot, PanelActionType action,
-                                   AppSettings settings);
+                                   AppSettings settings) override;
     Task<std::optional<MemoryRule>> recordSelection(ContextSnapshot snapshot,
-                                                    PanelActionType action, std::string folderPath);
-    Task<std::vector<MemoryRule>> allRules();
-    Task<std::vector<MemoryRule>> searchRules(std::string query);
-    Task<void> upsertRule(MemoryRule rule);
-    Task<void> deleteRule(Uuid id);
-    Task<void> setPinned(Uuid ruleID, bool pinned);
-    Task<void> pinFolder(std::string folderPath, ContextKey key, PanelActionType action);
-    Task<MemoryRule> promoteToPathPrefix(Uuid ruleID, std::string prefix);
+                                                    PanelActionType action,
+                                                    std::string folderPath) override;
+    Task<std::vector<MemoryRule>> allRules() override;
+    Task<std::vector<MemoryRule>> searchRules(std::string query) override;
+    Task<void> upsertRule(MemoryRule rule) override;
+    Task<void> deleteRule(Uuid id) override;
+    Task<void> setPinned(Uuid ruleID, bool pinned) override;
+    Task<void> pinFolder(std::string folderPath, ContextKey key, PanelActionType action) override;
+    Task<MemoryRule> promoteToPathPrefix(Uuid ruleID, std::string prefix) override;
     // Fails with `CancelledError` (not a WayruneError) when `cancel` fires while it reads.
-    Task<std::vector<FolderCandidate>> recentFolders(std::int64_t limit, CancelToken cancel);
-    Task<std::vector<FavoriteFolder>> favorites();
-    Task<void> addFavorite(FavoriteFolder favorite);
-    Task<void> removeFavorite(Uuid id);
-    Task<std::vector<BlacklistEntry>> blacklist();
-    Task<void> addBlacklistEntry(BlacklistEntry entry);
-    Task<void> removeBlacklistEntry(Uuid id);
-    Task<bool> isBlacklisted(ContextSnapshot snapshot);
-    Task<RuleExportBundle> exportBundle(std::string appVersion);
-    Task<ImportSummary> importBundle(RuleExportBundle bundle, ImportStrategy strategy);
-    Task<void> resetAll();
+    Task<std::vector<FolderCandidate>> recentFolders(std::int64_t limit,
+                                                     CancelToken cancel = {}) override;
+    Task<std::vector<FavoriteFolder>> favorites() override;
+    Task<void> addFavorite(FavoriteFolder favorite) override;
+    Task<void> removeFavorite(Uuid id) override;
+    Task<std::vector<BlacklistEntry>> blacklist() override;
+    Task<void> addBlacklistEntry(BlacklistEntry entry) override;
+    Task<void> removeBlacklistEntry(Uuid id) override;
+    Task<bool> isBlacklisted(ContextSnapshot snapshot) override;
+    Task<RuleExportBundle> exportBundle(std::string appVersion) override;
+    Task<ImportSummary> importBundle(RuleExportBundle bundle, ImportStrategy strategy) override;
+    Task<void> resetAll() override;
 
 private:
     std::string databaseURL_;

@@ -81,17 +81,18 @@ TEST_F(SQLiteMemoryEngineTest, RunsOperationsOffTheMainThreadInTheOrderTheyStart
 }
 
 TEST_F(SQLiteMemoryEngineTest, FailuresAndCancellationReachTheCallerApart) {
+    MemoryEngineProtocol& memory = engine;
     try {
-        loop.runTask(engine.setPinned(uuids.next(), true));
+        loop.runTask(memory.setPinned(uuids.next(), true));
         FAIL() << "expected notFound";
     } catch (const WayruneError& error) {
         EXPECT_EQ(error.kind(), WayruneError::Kind::notFound);
     }
-    loop.runTask(engine.recordSelection(browserSnapshot("a.com"), save, folder("A")));
+    loop.runTask(memory.recordSelection(browserSnapshot("a.com"), save, folder("A")));
     CancelSource cancel;
     cancel.cancel();
-    EXPECT_THROW(loop.runTask(engine.recentFolders(3, cancel.token())), CancelledError);
-    EXPECT_EQ(loop.runTask(engine.recentFolders(3, CancelToken())).size(), 1u);
+    EXPECT_THROW(loop.runTask(memory.recentFolders(3, cancel.token())), CancelledError);
+    EXPECT_EQ(loop.runTask(memory.recentFolders(3)).size(), 1u);
 }
 
 }  // namespace
