@@ -85,10 +85,9 @@ struct TaskPromise : PromiseBase {
     std::optional<T> value;
 
     Task<T> get_return_object() noexcept;
-    template <typename U = T>
-    requires std::is_convertible_v<U&&, T>
-    void return_value(U&& result) noexcept(std::is_nothrow_constructible_v<T, U&&>) {
-        value.emplace(std::forward<U>(result));
+    // By value, so that `co_return {};` and `co_return std::nullopt;` work too.
+    void return_value(T result) noexcept(std::is_nothrow_move_constructible_v<T>) {
+        value.emplace(std::move(result));
     }
     T take() {
         rethrowIfFailed();
