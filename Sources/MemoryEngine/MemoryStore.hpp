@@ -37,7 +37,8 @@ namespace wayrune {
 // (construction), MemoryStoreRows.cpp (validation and row mapping), MemoryStoreRules.cpp
 // (learning and rule maintenance), MemoryStoreRuleQuery.cpp (the rule lookup by keys and
 // URL prefixes), MemoryStoreLists.cpp (recent folders, favourites, blacklist, reset),
-// MemoryStoreBackup.cpp (export and import) and the resolution's own file.
+// MemoryStoreBackup.cpp (export and import), MemoryStoreNeighbours.cpp (the calls into
+// ResolutionRouter and BlacklistMatcher) and MemoryStoreResolution.cpp (resolution).
 class MemoryStore {
 public:
     // The number of recent folders kept.
