@@ -32,7 +32,9 @@ inline Trampoline& trampoline() {
 // suspended, so a task that awaits a million tasks that finish at once, or a long chain
 // of tasks ending together, runs in constant stack depth whatever the compiler does with
 // tail calls. Every awaitable that resumes a task (the loop's posts, executors, timers)
-// goes through this; custom awaitables should too.
+// goes through this; custom awaitables should too. Consequence: a nested event loop spun
+// from inside a task (a modal dialog's own loop) would not resume other tasks until it
+// returns, so tasks never spin one.
 inline void resumeCoroutine(std::coroutine_handle<> coroutine) {
     auto& trampoline = detail::trampoline();
     if (trampoline.active) {
