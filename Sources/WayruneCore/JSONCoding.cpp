@@ -5,6 +5,10 @@
 
 namespace wayrune {
 
+std::string jsonForMessage(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 JSONObjectReader::JSONObjectReader(const nlohmann::json& object, std::string_view record,
                                    JSONDateForm dates)
     : object_(object), record_(record), dates_(dates) {
@@ -36,7 +40,8 @@ double JSONObjectReader::date(std::string_view key) const {
     const auto parsed =
         value->is_string() ? parseISO8601Date(value->get_ref<const std::string&>()) : std::nullopt;
     if (!parsed) {
-        fail(key, "must be an ISO-8601 date in whole seconds ending in Z, got " + value->dump());
+        fail(key, "must be an ISO-8601 date in whole seconds ending in Z, got " +
+                      jsonForMessage(*value));
     }
     return *parsed;
 }

@@ -43,6 +43,10 @@ concept JSONRecord = requires(const T& value, const nlohmann::json& j, JSONDateF
     { T::fromJSON(j, form) } -> std::same_as<T>;
 };
 
+// `value` as JSON text for an error message. Ill-formed UTF-8 inside a text is shown as
+// U+FFFD: a plain dump would throw nlohmann's own error in place of the decoding error.
+std::string jsonForMessage(const nlohmann::json& value);
+
 namespace detail {
 template <class T>
 struct IsVector : std::false_type {};
@@ -127,7 +131,7 @@ private:
             const auto& text = value.get_ref<const std::string&>();
             const auto parsed = enumFromText<T>(text);
             if (!parsed)
-                fail(key, "names no case: " + nlohmann::json(text).dump(), index);
+                fail(key, "names no case: " + jsonForMessage(text), index);
             return *parsed;
         } else if constexpr (detail::IsVector<T>::value) {
             if (!value.is_array())

@@ -88,7 +88,9 @@ void from_json(const nlohmann::json& j, Uuid& uuid) {
     const auto parsed =
         j.is_string() ? Uuid::fromText(j.get_ref<const std::string&>()) : std::nullopt;
     if (!parsed)
-        throw WayruneError::invalidInput("expected a UUID text, got " + j.dump());
+        throw WayruneError::invalidInput(
+            "expected a UUID text, got " +
+            j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     uuid = *parsed;
 }
 

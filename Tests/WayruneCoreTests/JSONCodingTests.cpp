@@ -61,5 +61,20 @@ TEST(JSONCoding, NestedFailuresNameTheWholePath) {
     EXPECT_TRUE(failsToDecode<ContextSnapshot>(badKey, "\"fallbackKeys\"[0]: ContextKey"));
 }
 
+// Documents built in memory can hold texts that are not UTF-8; quoting such a text in the
+// error message must not turn the decoding error into another kind of exception.
+TEST(JSONCoding, IllFormedTextsFailAsInvalidInput) {
+    const std::string illFormed = "\xff\xfe";
+    const json key = {
+        {"category", illFormed}, {"sourceType", "domain"}, {"scope", ""}, {"value", ""}};
+    EXPECT_TRUE(failsToDecode<ContextKey>(key, "\"category\" names no case"));
+
+    const json snapshot = {{"app", app},           {"category", "office"},
+                           {"isPrivate", false},   {"fallbackKeys", json::array()},
+                           {"captureMethod", "t"}, {"capturedAt", illFormed}};
+    EXPECT_THROW(ContextSnapshot::fromJSON(snapshot, JSONDateForm::iso8601), WayruneError);
+    EXPECT_THROW((void)json(illFormed).get<Uuid>(), WayruneError);
+}
+
 }  // namespace
 }  // namespace wayrune
