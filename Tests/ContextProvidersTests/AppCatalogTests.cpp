@@ -1,5 +1,7 @@
 #include "ContextProviders/Support/AppCatalog.hpp"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace wayrune {
@@ -10,6 +12,11 @@ struct CategoryCase {
     std::string bundleID;
     AppCategory expected;
 };
+
+// Rows print as their names, so test listings stay readable.
+void PrintTo(const CategoryCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class CatalogCategory : public testing::TestWithParam<CategoryCase> {};
 

@@ -1,6 +1,8 @@
 #include "ContextProviders/Browser/BrowserScripts.hpp"
 #include "ContextProviders/Support/TextPattern.hpp"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace wayrune {
@@ -47,6 +49,11 @@ struct ParseCase {
     std::string reply;
     Output expected;
 };
+
+// Rows print as their names, so test listings stay readable.
+void PrintTo(const ParseCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ReplyParsing : public testing::TestWithParam<ParseCase> {};
 

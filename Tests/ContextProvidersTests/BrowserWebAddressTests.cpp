@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "ContextProviders/Browser/BrowserContextProvider.hpp"
@@ -10,6 +12,11 @@ struct AddressCase {
     std::string input;
     std::optional<std::string> expected;
 };
+
+// Rows print as their names, so test listings stay readable.
+void PrintTo(const AddressCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 std::string rowName(const testing::TestParamInfo<AddressCase>& info) {
     return info.param.name;

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace wayrune {
@@ -37,6 +39,11 @@ struct ClassifyCase {
     std::string stderrText;
     ScriptFailure expected;
 };
+
+// Rows print as their names, so test listings stay readable.
+void PrintTo(const ClassifyCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class Classification : public testing::TestWithParam<ClassifyCase> {};
 

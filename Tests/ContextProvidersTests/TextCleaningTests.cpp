@@ -1,5 +1,7 @@
 #include "ContextProviders/Support/TextCleaning.hpp"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace wayrune {
@@ -10,6 +12,11 @@ struct CleaningCase {
     std::string input;
     std::string expected;
 };
+
+// Rows print as their names, so test listings stay readable.
+void PrintTo(const CleaningCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 std::string caseName(const testing::TestParamInfo<CleaningCase>& info) {
     return info.param.name;
@@ -44,6 +51,11 @@ struct AppNameCase {
     std::vector<std::string> names;
     std::string expected;
 };
+
+// Rows print as their names, so test listings stay readable.
+void PrintTo(const AppNameCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class AppNames : public testing::TestWithParam<AppNameCase> {};
 

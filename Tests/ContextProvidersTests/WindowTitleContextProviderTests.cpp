@@ -1,5 +1,7 @@
 #include "ContextProviders/WindowTitle/WindowTitleContextProvider.hpp"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "ContextProviders/WindowTitle/WindowTitleNormalizer.hpp"
@@ -17,6 +19,11 @@ struct TitleCase {
     std::string rawTitle;
     std::optional<std::string> expected;
 };
+
+// Rows print as their names, so test listings stay readable.
+void PrintTo(const TitleCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class DocumentTitle : public testing::TestWithParam<TitleCase> {};
 
