@@ -7,6 +7,7 @@
 #include <cctype>
 #include <vector>
 
+#include "WayruneCore/URLComponents.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune::WayruneConstants {
@@ -54,35 +55,22 @@ std::string lowercasedASCII(std::string text) {
     return text;
 }
 
-// The origin of an http(s) URL with a host, or nothing.
+// The origin ("scheme://host[:port]") of text that parses as an http(s) URL with a host,
+// or nothing. The strict parser refuses what is no URL at all ("https://ho{st"), which a
+// configured address must not slip into the links.
 std::optional<std::string> webOrigin(std::string_view text) {
-    const std::string trimmed = unicode::trimWhiteSpace(text);
-    const auto separator = trimmed.find("://");
-    if (separator == std::string::npos)
+    const auto url = URLComponents::parse(unicode::trimWhiteSpace(text));
+    if (!url || !url->scheme)
         return std::nullopt;
-    const std::string scheme = lowercasedASCII(trimmed.substr(0, separator));
+    const std::string scheme = lowercasedASCII(*url->scheme);
     if (scheme != "http" && scheme != "https")
         return std::nullopt;
-    std::string authority = trimmed.substr(separator + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (const auto at = authority.rfind('@'); at != std::string::npos) {
-        authority = authority.substr(at + 1);
-    }
-    const auto colon = authority.rfind(':');
-    const std::string host = authority.substr(0, colon);
-    if (host.empty() || std::any_of(host.begin(), host.end(), [](unsigned char c) {
-            return c <= ' ' || c == '\\' || c == '<' || c == '>' || c == '"' || c == 0x7F;
-        })) {
+    if (!url->percentEncodedHost || url->percentEncodedHost->empty())
         return std::nullopt;
-    }
-    if (colon != std::string::npos) {
-        const std::string port = authority.substr(colon + 1);
-        if (port.size() > 5 || !std::all_of(port.begin(), port.end(),
-                                            [](unsigned char c) { return std::isdigit(c); })) {
-            return std::nullopt;
-        }
-    }
-    return scheme + "://" + authority;
+    std::string origin = scheme + "://" + *url->percentEncodedHost;
+    if (url->port)
+        origin += ":" + std::to_string(*url->port);
+    return origin;
 }
 
 std::filesystem::path accountHome() {

@@ -62,6 +62,13 @@ TEST(WayruneConstants, SiteOriginUsesOnlyAWebAddressAndDropsItsPath) {
         C::sandboxSiteURL);
     EXPECT_EQ(C::siteOriginURL(configured("https:///nohost"), {}, WayruneBuildEnvironment::debug),
               C::productionSiteURL);
+    // Only text that parses as a URL counts as configured.
+    EXPECT_EQ(C::siteOriginURL(configured("https://ho{st/x"), {}, WayruneBuildEnvironment::sandbox),
+              C::sandboxSiteURL);
+    EXPECT_EQ(C::siteOriginURL(configured("https://[::1]/x"), {}, WayruneBuildEnvironment::sandbox),
+              "https://[::1]");
+    EXPECT_EQ(C::siteOriginURL(configured("https://host:/x"), {}, WayruneBuildEnvironment::sandbox),
+              "https://host");
 }
 
 TEST(WayruneBuildEnvironment, TextForms) {
