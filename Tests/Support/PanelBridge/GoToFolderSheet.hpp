@@ -46,7 +46,8 @@ public:
     using NodeID = AXWorld::NodeID;
 
     // `dialog` is the dialog's root node owned by `pid`; `keyPID` is the process whose
-    // keys drive the sheet (the dialog's own by default).
+    // keys drive the sheet (the dialog's own by default). It takes over that process's key
+    // behaviour in the world, so there is one sheet per key process at a time.
     GoToFolderSheet(AXWorld& world, std::int32_t pid, NodeID dialog, GoToFolderScript script = {},
                     std::optional<std::int32_t> keyPID = std::nullopt);
     ~GoToFolderSheet();
