@@ -34,14 +34,14 @@ std::string percentEncode(std::string_view text, std::string_view alsoAllowed) {
 }
 
 // "mailto:<address>[?subject=...]", or nothing when the address cannot be a mailto path.
+// The address is encoded as a URL path is: characters a path may hold stay as they are.
 std::optional<std::string> mailto(std::string_view address,
                                   const std::optional<std::string>& subject) {
-    // A colon would make the address read as a scheme; a NUL cannot travel in a URL.
-    if (address.empty() || address.find(':') != std::string_view::npos ||
-        address.find('\0') != std::string_view::npos) {
+    // A path that begins with "//" would read as an authority, and a URL without one
+    // cannot have such a path.
+    if (address.empty() || address.starts_with("//"))
         return std::nullopt;
-    }
-    std::string url = "mailto:" + percentEncode(address, "!$'()*+,;=@");
+    std::string url = "mailto:" + percentEncode(address, "!$&'()*+,;=:@/");
     if (subject && !subject->empty()) {
         // '&', '=', '+' and '#' are encoded too so the subject cannot add query items.
         url += "?subject=" + percentEncode(*subject, "!$'()*,;:@/?");

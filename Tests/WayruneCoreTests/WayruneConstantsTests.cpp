@@ -28,7 +28,10 @@ TEST(WayruneConstants, MailtoAddsAnEncodedSubjectOnlyWhenGiven) {
     EXPECT_EQ(C::supportMailtoURL(bundle, ""), "mailto:help@example.org");
     EXPECT_EQ(C::supportMailtoURL(bundle, "Dialog report & more"),
               "mailto:help@example.org?subject=Dialog%20report%20%26%20more");
-    EXPECT_EQ(C::supportMailtoURL(bundleWith({{"WayruneSupportEmail", "bad:x@y"}}), std::nullopt),
+    // The address is written as a URL path; only one that cannot be such a path falls back.
+    EXPECT_EQ(C::supportMailtoURL(bundleWith({{"WayruneSupportEmail", "a:b/c d@y"}}), std::nullopt),
+              "mailto:a:b/c%20d@y");
+    EXPECT_EQ(C::supportMailtoURL(bundleWith({{"WayruneSupportEmail", "//x@y"}}), std::nullopt),
               std::string("mailto:") + C::defaultSupportEmail);
 }
 
