@@ -91,6 +91,7 @@ void AXPanelBridge::start() {
     if (running)
         return;
     running = true;
+    ++runs;
 
     const std::weak_ptr<Anchor> weak = anchor;
     axDriver->setHandler([weak](const AXObservedEvent& event) {
@@ -128,6 +129,7 @@ void AXPanelBridge::stop() {
     if (!running)
         return;
     running = false;
+    ++runs;
     if (workspace)
         workspace->stop();
     box->invalidateAll();
@@ -259,6 +261,7 @@ bool AXPanelBridge::isTextInput(const std::optional<AXNodeRef>& node, std::int32
 
 void AXPanelBridge::processTerminated(std::int32_t pid) {
     guard.textActivity.erase(pid);
+    const auto run = runs;
     // A local list: the handler may change what is tracked while it runs.
     const auto removed = stateMachine.remove(pid);
     for (const auto& panel : removed) {
@@ -266,8 +269,8 @@ void AXPanelBridge::processTerminated(std::int32_t pid) {
             task->cancel.cancel();
         unobserveElement(panel.key, panel.pid);
         unobserveElement(panel.filenameNode, panel.pid);
-        if (!running)
-            continue;
+        if (!running || runs != run)
+            continue;  // stopped by the handler: nothing more for this run's dialogs
         undo.remove(panel.info.id);
         jumps.erase(panel.info.id);
         emit(PanelEvent::dismissed(panel.info.id, false, panel.knownDirectory));

@@ -230,6 +230,9 @@ private:
     std::shared_ptr<WorkerExecutor> worker;
 
     bool running = false;
+    // Counts starts and stops, so that work begun in one run can tell it is over even when
+    // the event handler stopped and started the bridge again meanwhile.
+    std::uint64_t runs = 0;
     double guardInterval = 0.8;
     PanelBridgeTuning tuningValues;
     HostAppTracker hostTracker;

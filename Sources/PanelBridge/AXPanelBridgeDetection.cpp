@@ -75,6 +75,7 @@ std::vector<std::int32_t> AXPanelBridge::serviceFirst(const std::set<std::int32_
 void AXPanelBridge::rescanNow() {
     if (!running || !jumps.empty())
         return;
+    const auto run = runs;
 
     std::set<std::int32_t> scanned;
     std::unordered_set<AXNodeRef> seen;
@@ -122,7 +123,7 @@ void AXPanelBridge::rescanNow() {
     }
 
     // Local lists: the handler may start a pass of its own or stop the bridge while it
-    // runs, and a stopped bridge emits nothing more.
+    // runs. Once it has stopped the bridge (even to start it again), this pass is over.
     const auto result = stateMachine.apply(found, scanned, clock.now());
     if (!result.events.empty()) {
         refreshObservations();
@@ -134,7 +135,7 @@ void AXPanelBridge::rescanNow() {
                 }
             }
             emit(event);
-            if (!running)
+            if (runs != run)
                 return;
         }
     } else if (!result.vanished.empty()) {
@@ -149,7 +150,7 @@ void AXPanelBridge::rescanNow() {
         unobserveElement(panel.key, panel.pid);
         unobserveElement(panel.filenameNode, panel.pid);
         resolveDismissal(panel);
-        if (!running)
+        if (runs != run)
             return;
     }
     updatePollTimer();

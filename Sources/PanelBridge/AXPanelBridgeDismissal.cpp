@@ -26,6 +26,7 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     // The event handler may have stopped the bridge while this pass ran.
     if (!running)
         return;
+    const auto run = runs;
     const double appearedAt = panel.info.appearedAt;
     bool onConfirm = false;
     if (const auto click = input.recentClick(appearedAt)) {
@@ -75,8 +76,9 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     probe.clickedSave = onConfirm;
 
     emit(PanelEvent::awaitingSave(panel.info.id));
-    // Stopped by the handler: no confirmation may follow, now or after a restart.
-    if (!running)
+    // Stopped by the handler: no confirmation may follow, even when it started the bridge
+    // again.
+    if (runs != run)
         return;
     CancelSource cancel;
     const auto serial = nextDismissalSerial++;

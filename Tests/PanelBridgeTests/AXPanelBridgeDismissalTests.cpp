@@ -1,0 +1,192 @@
+#include <functional>
+
+#include <gmock/gmock.h>
+
+#include "BridgeFixture.hpp"
+#include "PanelBridge/KeyCodes.hpp"
+
+namespace wayrune::bridgetest {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct DismissalTest : BridgeFixture {
+    DialogNodes d;
+    Uuid id;
+
+    void show(DialogSpec spec) {
+        d = dialog(editor, std::move(spec));
+        start();
+        id = onlyAppearedID();
+        events.clear();
+    }
+
+    // The dialog goes; the pass that misses it runs.
+    void close() {
+        world.remove(d.root);
+        loop.advance(0.05);
+    }
+};
+
+// How the user ended a dialog, and whether the bridge takes it for a confirmation. None of
+// these waits for a saved file.
+struct ImmediateCase {
+    const char* name;
+    DialogSpec spec;
+    std::function<void(DismissalTest&)> user;
+    bool confirmed;
+};
+
+struct ImmediateDismissalTest : DismissalTest, ::testing::WithParamInterface<ImmediateCase> {};
+
+TEST_P(ImmediateDismissalTest, DecidesWithoutWaiting) {
+    auto spec = GetParam().spec;
+    if (spec.folder == "start")
+        spec.folder = folders.path("Start");
+    show(spec);
+    GetParam().user(*this);
+    close();
+    EXPECT_THAT(events, ElementsAre(PanelEvent::dismissed(
+                            id, GetParam().confirmed,
+                            spec.folder.empty() ? std::nullopt : std::optional(spec.folder))));
+}
+
+void selectTwo(DismissalTest& t) {
+    const auto a = t.world.add(t.editor, t.d.list, {.role = "AXRow"});
+    const auto b = t.world.add(t.editor, t.d.list, {.role = "AXRow"});
+    t.world.setList(t.d.list, "AXSelectedRows", {a, b});
+    t.loop.advance(0.6);  // the poll sees the selection
+}
+
+void clickConfirm(DismissalTest& t) {
+    t.world.userClick(t.centre(t.d.confirm));
+}
+
+const ImmediateCase immediateCases[] = {
+    {"OpenClickedOnOpenWithoutSelection", {.save = false, .folder = "start"}, clickConfirm, true},
+    {"OpenByReturnWithSelectionAndEnabledButton",
+     {.save = false, .folder = "start"},
+     selectTwo,
+     true},
+    {"OpenByReturnWithDisabledButton",
+     {.save = false, .folder = "start"},
+     [](DismissalTest& t) {
+         t.world.setAttribute(t.d.confirm, "AXEnabled", AXBoolean{false});
+         selectTwo(t);
+     },
+     false},
+    {"OpenWithNothingSelected", {.save = false, .folder = "start"}, [](DismissalTest&) {}, false},
+    {"SaveClickedOnCancel",
+     {.folder = "start"},
+     [](DismissalTest& t) { t.world.userClick(t.centre(t.d.cancel)); },
+     false},
+    {"SaveEndedWithEscape",
+     {.folder = "start"},
+     [](DismissalTest& t) { t.world.userPressKey(KeyCode::escape); },
+     false},
+    {"OpenConfirmClickWinsOverEarlierEscape",
+     {.save = false, .folder = "start"},
+     [](DismissalTest& t) {
+         t.world.userPressKey(KeyCode::escape);
+         t.loop.advance(0.2);
+         clickConfirm(t);
+     },
+     true},
+    {"SaveWithoutKnownFolder", {.folder = ""}, clickConfirm, false},
+    {"SaveWithAPathTypedAsName",
+     {.folder = "start", .filename = "sub/notes.txt"},
+     clickConfirm,
+     false},
+    {"SaveWithDotDotAsName", {.folder = "start", .filename = ".."}, clickConfirm, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImmediateDismissalTest, ::testing::ValuesIn(immediateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DismissalTest, SaveIsConfirmedWhenTheFileAppearsAfterTheDialogClosed) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    close();
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+
+    loop.advance(1.0);
+    writeFile(folders.path("Start"), "notes.txt");
+    loop.advance(0.5);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, true, folders.path("Start"))));
+    EXPECT_EQ(bridge->cleanupBox().dismissalTaskCount(), 0u);
+}
+
+TEST_F(DismissalTest, SaveIsNotConfirmedAfterEightLooksAtAnUnchangedFolder) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    close();
+    loop.advance(3.4);  // seven pauses of 0.5 s follow the first look
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+    loop.advance(0.2);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, false, folders.path("Start"))));
+}
+
+TEST_F(DismissalTest, StopWhileWaitingForTheSavedFileEmitsNothingForIt) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    close();
+    bridge->stop();
+    EXPECT_EQ(bridge->cleanupBox().dismissalTaskCount(), 0u);
+    writeFile(folders.path("Start"), "notes.txt");
+    start();
+    loop.advance(5);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+}
+
+TEST_F(DismissalTest, AHandlerThatRestartsOnAwaitingSaveLeavesNoConfirmationBehind) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    // A pause and resume of the receiver, as it forgets the dialogs it knew.
+    bridge->setEventHandler([this](const PanelEvent& event) {
+        events.push_back(event);
+        if (event.get<PanelEvent::AwaitingSave>()) {
+            bridge->stop();
+            bridge->start();
+        }
+    });
+    close();
+    EXPECT_EQ(bridge->cleanupBox().dismissalTaskCount(), 0u);
+
+    // The restarted bridge must not finish the old dialog's wait.
+    writeFile(folders.path("Start"), "notes.txt");
+    loop.advance(5);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+    EXPECT_TRUE(bridge->isRunning());
+}
+
+TEST_F(DismissalTest, AHandlerThatStopsTheBridgeEndsThePass) {
+    const auto window = documentWindow(editor);
+    const auto first = dialog(editor, {.save = false, .folder = folders.path("Start")});
+    const auto second = dialog(editor, {.folder = folders.path("Other"), .sheetOf = window});
+    bool stopOnEvent = true;
+    makeBridge();
+    bridge->setEventHandler([&](const PanelEvent& event) {
+        events.push_back(event);
+        if (stopOnEvent)
+            bridge->stop();
+    });
+    start();
+    EXPECT_EQ(eventsOf<PanelEvent::Appeared>().size(), 1u) << "no second appeared after stop";
+
+    stopOnEvent = false;
+    start();
+    ASSERT_EQ(bridge->activePanels().size(), 2u);
+    events.clear();
+
+    // Both dialogs go in one pass: whichever is decided first stops the bridge, and the
+    // other gets no event, and no wait is left for the Save dialog.
+    stopOnEvent = true;
+    world.remove(first.root);
+    world.remove(second.root);
+    loop.advance(0.6);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events.front().get<PanelEvent::Dismissed>());
+    EXPECT_EQ(bridge->cleanupBox().dismissalTaskCount(), 0u);
+    EXPECT_FALSE(bridge->isRunning());
+}
+
+}  // namespace
+}  // namespace wayrune::bridgetest
