@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "PanelBridge/AXName.hpp"
+#include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
 
@@ -13,16 +13,12 @@ namespace {
 constexpr std::size_t maxObservedElements = 32;
 constexpr std::size_t maxSelectionItems = 64;
 
-std::string trimmed(const std::string& text) {
-    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto begin = std::find_if_not(text.begin(), text.end(), isSpace);
-    auto end = std::find_if_not(text.rbegin(), std::make_reverse_iterator(begin), isSpace).base();
-    return std::string(begin, end);
-}
-
+// Trimmed of Unicode white space and line breaks (a title often ends in a no-break or an
+// ideographic space). Byte-wise `isspace` would depend on the process locale and could cut
+// a multi-byte character in half.
 std::string textOrEmpty(const AXAttributeValue& value) {
     if (const auto* text = std::get_if<AXText>(&value))
-        return trimmed(text->text);
+        return unicode::trimWhiteSpace(text->text);
     return {};
 }
 

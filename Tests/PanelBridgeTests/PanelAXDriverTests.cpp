@@ -52,6 +52,7 @@ TEST_F(PanelAXDriverTest, AttributeMappingTrimsTextsButNotValues) {
     const auto node = world.addNode(app, 0,
                                     {{"AXRole", AXText{" AXTextField\n"}},
                                      {"AXTitle", AXText{"  Name:  "}},
+                                     {"AXDescription", AXText{"\u00A0保存\u3000"}},
                                      {"AXValue", AXText{"  spaced  "}},
                                      {"AXDocument", AXText{""}},
                                      {"AXURL", AXURLValue{"file:///tmp/"}},
@@ -61,6 +62,7 @@ TEST_F(PanelAXDriverTest, AttributeMappingTrimsTextsButNotValues) {
     const auto attributes = driver.attributes(ref(node));
     EXPECT_EQ(attributes.role, "AXTextField");
     EXPECT_EQ(attributes.title, "Name:");
+    EXPECT_EQ(attributes.description, "保存");  // no-break and ideographic spaces go too
     EXPECT_EQ(attributes.value, "  spaced  ");
     EXPECT_EQ(attributes.document, std::nullopt);  // an empty text is no document
     EXPECT_EQ(attributes.url, "file:///tmp/");
