@@ -215,8 +215,10 @@ Statement prepare(sqlite3* handle, std::string_view sql) {
     Statement statement(raw);
     if (result != SQLITE_OK)
         throw makeError(handle, "SQLite prepare failed", result);
+    // Text without a statement (blanks, a comment) compiles to nothing; the result code is
+    // then SQLITE_OK, and it is reported as it came.
     if (!statement)
-        throw makeError(handle, "SQLite prepare failed", SQLITE_MISUSE);
+        throw makeError(handle, "SQLite prepare failed", result);
     return statement;
 }
 

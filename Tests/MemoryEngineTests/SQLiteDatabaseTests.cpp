@@ -148,7 +148,7 @@ TEST_F(SQLiteDatabaseTest, ReportsSQLiteFailuresWithCodeAndText) {
          "SQLite bind failed at parameter 3 (25): column index out of range"},
         {[&] { db->execute("SELEC 1;"); },
          "SQLite prepare failed (1): near \"SELEC\": syntax error"},
-        {[&] { db->execute("   "); }, "SQLite prepare failed (21): not an error"},
+        {[&] { db->execute("   "); }, "SQLite prepare failed (0): not an error"},
         {[&] { db->execute("INSERT INTO t VALUES (1);"); },
          "SQLite step failed (19): UNIQUE constraint failed: t.x"},
     };
