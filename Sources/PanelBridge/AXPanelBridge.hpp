@@ -72,6 +72,9 @@ public:
     AXPanelBridge(MainLoop& loop, const WallClock& clock, std::shared_ptr<PanelAXDriver> driver,
                   std::unique_ptr<WorkspaceEventSource> workspace,
                   AXPanelBridgeOptions options = {});
+    // The production bridge: the system driver, and the system workspace watched through
+    // its event source.
+    AXPanelBridge(MainLoop& loop, const WallClock& clock, AXPanelBridgeOptions options = {});
     ~AXPanelBridge() override;
     AXPanelBridge(const AXPanelBridge&) = delete;
     AXPanelBridge& operator=(const AXPanelBridge&) = delete;

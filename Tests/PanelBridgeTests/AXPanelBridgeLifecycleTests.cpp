@@ -229,5 +229,13 @@ TEST_F(LifecycleTest, NewWindowContentWithoutADialogIsLookedAtOnceMore) {
     EXPECT_FALSE(bridge->cleanupBox().hasDebounceTimer());
 }
 
+TEST(SystemBridge, RefusesToStartWithoutAnAccessibilityInterface) {
+    VirtualLoop loop;
+    AXPanelBridge bridge(loop, loop.clock());
+    EXPECT_THROW(bridge.start(), WayruneError);
+    EXPECT_FALSE(bridge.isRunning());
+    EXPECT_TRUE(bridge.probePanels().empty());
+}
+
 }  // namespace
 }  // namespace wayrune::bridgetest

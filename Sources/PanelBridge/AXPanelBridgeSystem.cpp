@@ -1,0 +1,32 @@
+#include <memory>
+#include <utility>
+
+#include "PanelBridge/AXPanelBridge.hpp"
+#include "PanelBridge/SystemPanelAXDriver.hpp"
+#include "PanelBridge/SystemWorkspace.hpp"
+
+namespace wayrune {
+
+namespace {
+
+// The workspace event source over the system workspace, owning both.
+class SystemWorkspaceEventSource final : public WorkspaceEventSource {
+public:
+    void start(HostAppTracker& tracker, std::function<void()> onChange) override {
+        source.start(tracker, std::move(onChange));
+    }
+    void seed(HostAppTracker& tracker) override { source.seed(tracker); }
+    void stop() override { source.stop(); }
+
+private:
+    SystemWorkspace workspace;
+    NSWorkspaceEventSource source{workspace};
+};
+
+}  // namespace
+
+AXPanelBridge::AXPanelBridge(MainLoop& loop, const WallClock& clock, AXPanelBridgeOptions options)
+    : AXPanelBridge(loop, clock, std::make_shared<SystemPanelAXDriver>(),
+                    std::make_unique<SystemWorkspaceEventSource>(), std::move(options)) {}
+
+}  // namespace wayrune
