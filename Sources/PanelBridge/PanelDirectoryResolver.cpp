@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "WayruneCore/PathUtilities.hpp"
+#include "WayruneCore/URLComponents.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
@@ -116,13 +117,18 @@ std::optional<std::string> trimmedName(const std::optional<std::string>& name) {
 // An evidence entry as a normalised path: a file URL's path, or an absolute or home-
 // relative path; anything else is no path.
 std::optional<std::string> entryPath(const std::string& entry) {
+    std::string text;
     if (entry.starts_with("file:")) {
-        if (!entry.starts_with("file://"))
+        auto filePath = PanelDirectoryResolver::fileURLPath(entry);
+        if (!filePath)
             return std::nullopt;
-    } else if (!entry.starts_with("/") && !entry.starts_with("~")) {
+        text = std::move(*filePath);
+    } else if (entry.starts_with("/") || entry.starts_with("~")) {
+        text = entry;
+    } else {
         return std::nullopt;
     }
-    auto path = PathUtilities::normalizeDirectory(entry);
+    auto path = PathUtilities::normalizeDirectory(text);
     if (path.empty())
         return std::nullopt;
     return path;
@@ -153,6 +159,16 @@ std::string PanelDirectoryResolver::appendingComponent(const std::string& path,
     if (path.ends_with("/"))
         return path + name;
     return path + "/" + name;
+}
+
+std::optional<std::string> PanelDirectoryResolver::fileURLPath(const std::string& url) {
+    const auto parsed = URLComponents::parse(url);
+    if (!parsed || !parsed->isFileURL())
+        return std::nullopt;
+    auto path = parsed->path();
+    if (!path || !path->starts_with("/") || path->find('\0') != std::string::npos)
+        return std::nullopt;
+    return path;
 }
 
 bool PanelDirectoryResolver::isSafeComponent(const std::string& name) {

@@ -63,6 +63,13 @@ TEST_F(PanelDirectoryResolverTest, ExplicitEvidence) {
     EXPECT_EQ(resolve({}, {url("Downloads/a.zip")}, {url("Music")}, std::nullopt), path("Music"));
     // Web addresses and relative texts are no evidence.
     EXPECT_EQ(resolve({"https://example.com/x", "relative/x"}, {}, {}, std::nullopt), std::nullopt);
+    // A file URL's path is decoded; a text that only begins with "file:" is no URL and must
+    // not be read as a folder below the current one.
+    EXPECT_EQ(resolve({}, {url("Desktop/two%20words/x")}, {}, std::nullopt),
+              path("Desktop/two words"));
+    EXPECT_EQ(resolve({}, {"file:" + path("Music/x.mp3")}, {}, std::nullopt), path("Music"));
+    EXPECT_EQ(resolve({}, {url("Desktop/two words/x"), "file:relative/x"}, {}, std::nullopt),
+              std::nullopt);
 }
 
 TEST_F(PanelDirectoryResolverTest, ItemURLsVoteForTheirFolder) {
