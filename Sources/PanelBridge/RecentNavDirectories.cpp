@@ -98,11 +98,10 @@ std::vector<std::string> PanelAXDriver::recentNavDirectories(const std::string& 
             if (!item.data())
                 continue;
             const auto url = resolveBookmark(*item.data());
-            if (!url || !url->starts_with("file://"))
+            if (!url)
                 continue;
-            const auto path = PathUtilities::normalizeDirectory(*url);
-            if (!path.empty())
-                collector.append(&path);
+            if (const auto path = PanelDirectoryResolver::fileURLPath(*url))
+                collector.append(&*path);
         }
     }
 
