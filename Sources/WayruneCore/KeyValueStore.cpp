@@ -101,7 +101,8 @@ void JsonFileKeyValueStore::save() const {
     const auto temporary = std::filesystem::path(file_.string() + ".tmp");
     {
         std::ofstream output(temporary, std::ios::trunc);
-        output << values_.dump(2);
+        // Ill-formed UTF-8 in a value is written as U+FFFD rather than failing every later save.
+        output << values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!output) {
             throw std::filesystem::filesystem_error("cannot write settings", temporary,
                                                     std::make_error_code(std::errc::io_error));

@@ -40,6 +40,15 @@ TEST_F(JsonFileKeyValueStoreTest, PersistsAcrossInstancesWithOwnerOnlyPermission
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST_F(JsonFileKeyValueStoreTest, IllFormedTextDoesNotBlockLaterSaves) {
+    JsonFileKeyValueStore store(file);
+    store.setValue("bad", std::string("a\xFF"));
+    store.setValue("count", 2);
+    JsonFileKeyValueStore reopened(file);
+    EXPECT_EQ(reopened.integer("count"), 2);
+    EXPECT_EQ(reopened.text("bad"), "a\xEF\xBF\xBD");
+}
+
 TEST_F(JsonFileKeyValueStoreTest, KeepsAnUnreadableFileAside) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "not json {";
