@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ContextProviders/IM/ScreenCaptureVisionOCRBackend.hpp"
 #include "Support/ContextProviders/FakeOCR.hpp"
 
@@ -33,6 +35,14 @@ TEST(OCRWindowChoiceTests, HeaderStripGeometry) {
     EXPECT_EQ(Backend::pixelDimensions({0, 0, 620, 84}, 2), (std::pair{1240, 168}));
     EXPECT_EQ(Backend::pixelDimensions({0, 0, 620.5, 84.2}, 0.5f), (std::pair{621, 84}));
     EXPECT_EQ(Backend::pixelDimensions({0, 0, 0, 0}, 1), (std::pair{1, 1}));
+    // Sizes no int can hold, or that are not numbers, never convert out of range.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Backend::pixelDimensions({0, 0, 620, 84}, std::numeric_limits<float>::quiet_NaN()),
+              (std::pair{620, 84}));
+    EXPECT_EQ(Backend::pixelDimensions({0, 0, 1e300, nan}, 1),
+              (std::pair{std::numeric_limits<int>::max(), 1}));
+    EXPECT_EQ(Backend::pixelDimensions({0, 0, 620, 84}, std::numeric_limits<float>::infinity()),
+              (std::pair{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}));
 }
 
 TEST(OCRCaptureTests, CapturesOnlyTheStripOfALargeEnoughWindow) {
