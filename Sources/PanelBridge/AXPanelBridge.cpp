@@ -318,6 +318,11 @@ void AXPanelBridge::updatePollTimer() {
     if (interval == pollIntervalNow)
         return;
     pollIntervalNow = interval;
+    if (!(interval > 0)) {
+        // A tuning without a usable interval turns polling off rather than failing the pass.
+        box->cancelPollTimer();
+        return;
+    }
     const std::weak_ptr<Anchor> weak = anchor;
     // The loop's timers have no tolerance: the platform's 10 % slack is a power saving
     // the virtual and Qt loops do without.

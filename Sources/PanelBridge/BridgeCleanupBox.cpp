@@ -39,6 +39,16 @@ void BridgeCleanupBox::setPollTimer(TimerHandle timer) {
         previous->cancel();
 }
 
+void BridgeCleanupBox::cancelPollTimer() {
+    std::optional<TimerHandle> previous;
+    {
+        const std::lock_guard guard(lock);
+        previous = std::exchange(pollTimer, std::nullopt);
+    }
+    if (previous)
+        previous->cancel();
+}
+
 bool BridgeCleanupBox::hasPollTimer() const {
     const std::lock_guard guard(lock);
     return pollTimer.has_value();

@@ -38,6 +38,8 @@ public:
     std::optional<TimerHandle> takeDebounceTimer();
     // Stores the poll timer, cancelling the previous one.
     void setPollTimer(TimerHandle timer);
+    // Cancels the poll timer and forgets it.
+    void cancelPollTimer();
     bool hasPollTimer() const;
 
     // Registers the task of a dialog; a previous task of the same dialog is cancelled, so a

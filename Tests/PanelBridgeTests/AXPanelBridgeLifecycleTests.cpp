@@ -80,7 +80,7 @@ TEST_F(LifecycleTest, ABurstOfNotificationsCostsOnePassAndALongerRequestDoesNotD
 }
 
 TEST_F(LifecycleTest, PollIntervalFollowsWhatIsWatched) {
-    // Nothing to watch but this program's last host, which is observed: the long interval.
+    // Only the last host application is watched, and it is observed: the long interval.
     start();
     EXPECT_EQ(bridge->currentPollInterval(), 6.0);
 
@@ -88,6 +88,12 @@ TEST_F(LifecycleTest, PollIntervalFollowsWhatIsWatched) {
     dialog(editor, {.folder = folders.path("Start")});
     loop.advance(0.1);
     EXPECT_EQ(bridge->currentPollInterval(), 0.5);
+
+    // A tuning without a usable interval stops polling instead of failing the pass.
+    bridge->setTuning({.activePollInterval = 0});
+    bridge->rescan();
+    EXPECT_FALSE(bridge->cleanupBox().hasPollTimer());
+    EXPECT_TRUE(bridge->isRunning());
 }
 
 TEST_F(LifecycleTest, PollIntervalIsLongWithNothingKnownAndMiddleForAnUnobservableHost) {
