@@ -1,6 +1,7 @@
 #include "PanelBridge/PanelClassifier.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "PanelBridge/PanelLexicon.hpp"
@@ -76,8 +77,10 @@ std::optional<std::string> pathPopUpValue(const AXScanResult& scan) {
     }
     if (candidates.empty())
         return std::nullopt;
+    // A top edge that is no number sorts like a missing frame: NaN would break the order.
     const auto top = [](const ScannedElement* e) {
-        return e->attributes.frame ? e->attributes.frame->y : std::numeric_limits<double>::max();
+        const auto& frame = e->attributes.frame;
+        return frame && !std::isnan(frame->y) ? frame->y : std::numeric_limits<double>::max();
     };
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const auto* a, const auto* b) { return top(a) < top(b); });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PanelBridge/PanelClassifier.hpp"
 #include "PanelBridge/PanelLexicon.hpp"
 
@@ -160,6 +162,12 @@ TEST(PanelClassifierTest, PathPopUpSkipsOptionsAndPrefersTheUpperOne) {
     EXPECT_EQ(PanelClassifier::pathPopUpValue(b.scan), "Desktop");
     b.popUp("Downloads", "", "WHERE POPUP", AXRect(0, 300, 10, 10));
     EXPECT_EQ(PanelClassifier::pathPopUpValue(b.scan), "Downloads");
+
+    // A frame without a number for its top edge counts as no frame, last in the order.
+    ScanBuilder unreadable;
+    unreadable.popUp("Elsewhere", "", "", AXRect(0, std::nan(""), 10, 10))
+        .popUp("Music", "", "", AXRect(0, 50, 10, 10));
+    EXPECT_EQ(PanelClassifier::pathPopUpValue(unreadable.scan), "Music");
 }
 
 TEST(PanelClassifierTest, SearchFieldIsEvidenceButNoNameField) {
