@@ -112,10 +112,12 @@ bool SyntheticInput::postKey(std::uint16_t keyCode, bool command, bool shift, st
         return false;
     if (token.isCancelled())
         return false;
-    if (keyCode == KeyCode::escape && !command && !shift) {
+    if (!driver_.postKeyEvents(keyCode, postedKeyFlags(command, shift)))
+        return false;
+    // Only an Escape that was really posted may explain away the user's own Escape.
+    if (keyCode == KeyCode::escape && !command && !shift)
         tracker_->noteSyntheticCancel(clock_.now());
-    }
-    return driver_.postKeyEvents(keyCode, postedKeyFlags(command, shift));
+    return true;
 }
 
 void SyntheticInput::postUnicodeString(std::string_view text) {
