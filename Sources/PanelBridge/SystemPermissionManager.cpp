@@ -200,17 +200,15 @@ Task<std::map<std::string, PermissionGrantState>> SystemPermissionManager::autom
     }
 
     // All targets at once, each under its own deadline, so a report costs about one
-    // deadline however many targets run.
+    // deadline however many targets run. The deadline is the fixed default, not the
+    // probes' own: a manager built without one must still never wait for a silent
+    // target.
     std::vector<TaskHandle<PermissionGrantState>> running;
     running.reserve(targets.size());
     for (const auto& target : targets) {
         auto probe = probes_.automationStatus(target, false);
-        if (automationCheckTimeout_ > 0) {
-            running.push_back(
-                spawn(loop_, probeWithTimeout(loop_, automationCheckTimeout_, std::move(probe))));
-        } else {
-            running.push_back(spawn(loop_, std::move(probe)));
-        }
+        running.push_back(
+            spawn(loop_, probeWithTimeout(loop_, defaultAutomationCheckTimeout, std::move(probe))));
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
         try {

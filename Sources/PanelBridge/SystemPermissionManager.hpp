@@ -57,7 +57,9 @@ public:
         static void useDefaults(Probes& probes, std::shared_ptr<KeyValueStore> defaults);
     };
 
-    // `loop` and `clock` must outlive the manager.
+    // `loop` and `clock` must outlive the manager. `automationCheckTimeout` is the
+    // deadline the platform's own Apple-event probe keeps; a silent report probe is cut
+    // off after `defaultAutomationCheckTimeout` whatever it is.
     SystemPermissionManager(Probes probes, MainLoop& loop, const WallClock& clock,
                             double automationCheckTimeout = defaultAutomationCheckTimeout);
 

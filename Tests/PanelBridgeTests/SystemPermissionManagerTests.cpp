@@ -146,6 +146,14 @@ TEST_F(PermissionFixture, SilentProbesRunTogetherAndASilentTargetTurnsUnknownAft
         EXPECT_FALSE(asked) << target;
 }
 
+TEST_F(PermissionFixture, SilentTargetIsCutOffEvenWhenTheManagerHasNoDeadlineOfItsOwn) {
+    SystemPermissionManager unbounded{platform.probes(), loop, loop.clock(), 0.0};
+    platform.running = {"com.google.chrome"};
+    const double start = loop.now();
+    EXPECT_EQ(loop.runTask(unbounded.state(PermissionKind::automation)), State::unknown);
+    EXPECT_DOUBLE_EQ(loop.now() - start, 1.0);
+}
+
 TEST_F(PermissionFixture, RequestAsksEachTargetInOrderWithoutDeadline) {
     platform.running = {"com.google.chrome", "com.apple.finder"};
     platform.answers = {{"com.apple.finder", State::granted}, {"com.google.chrome", State::denied}};
