@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "PanelBridge/PanelAXDriver.hpp"
+#include "PanelBridge/PanelFileSystem.hpp"
 #include "PanelBridge/PanelLexicon.hpp"
-#include "WayruneCore/PathUtilities.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
@@ -127,8 +127,12 @@ std::optional<GoToTarget> GoToFolderSearch::findGoToField(
 LandingState GoToFolderSearch::verifyLanding(const AXScanResult& scan,
                                              const PanelClassification& classification,
                                              const std::string& target) const {
-    const auto exists = [](const std::string& path) {
-        return PathUtilities::isDirectoryAvailable(path);
+    // The same existence test as the detection pass, so a landing is judged by the
+    // evidence the pass itself would read the dialog's folder from.
+    const PanelFileSystem& files = driver_.fileSystem();
+    const auto exists = [&files](const std::string& path) {
+        const auto facts = files.facts(path);
+        return facts && facts->isDirectory;
     };
     const auto resolved = resolver_.resolveExplicit(scan.documentURLs, classification.itemURLs,
                                                     classification.directoryURLs,

@@ -40,8 +40,11 @@ std::optional<PanelDetection> ScriptedNavigationHost::detect(const AXNodeRef& ro
     p.isSheet = rootAttributes.role == "AXSheet" || rootAttributes.subrole == "AXSheet";
     p.directory = resolver_.resolveExplicit(
         detection.scan.documentURLs, c.itemURLs, c.directoryURLs, c.pathPopUpValue,
-        driver_.fileSystem().homeDirectory(),
-        [](const std::string& path) { return PathUtilities::isDirectoryAvailable(path); });
+        driver_.fileSystem().homeDirectory(), [this](const std::string& path) {
+            // The bridge's own existence test: the driver's file information.
+            const auto facts = driver_.fileSystem().facts(path);
+            return facts && facts->isDirectory;
+        });
     if (c.filenameField) {
         p.filename = c.filenameField->attributes.value;
         p.filenameNode = c.filenameField->node;
