@@ -188,6 +188,23 @@ TEST_F(ScriptRunnerProcess, ChildIgnoringTerminationIsKilledAfterTheGrace) {
         EXPECT_TRUE(becomesDead(pid)) << pid;
 }
 
+TEST_F(ScriptRunnerProcess, ChildThatLeavesItsGroupIsStillEnded) {
+    // The tool moves into this test's own process group and ignores SIGTERM: only a signal
+    // to the child itself reaches it.
+    if (!std::filesystem::exists("/usr/bin/perl"))
+        GTEST_SKIP() << "needs perl to change the process group";
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = shell.run("echo $$ > " + file("pids") +
+                                      "; exec /usr/bin/perl -e 'setpgrp(0, getpgrp(getppid())) or "
+                                      "die; $SIG{TERM} = q(IGNORE); "
+                                      "sleep 20'",
+                                  0.05, {});
+    EXPECT_EQ(result, failed(TimedOut{}));
+    EXPECT_LT(seconds(std::chrono::steady_clock::now() - start), 2.0);
+    for (pid_t pid : pidsIn("pids"))
+        EXPECT_TRUE(becomesDead(pid)) << pid;
+}
+
 TEST_F(ScriptRunnerProcess, CleanExitAfterTheTimeOutStillTimesOut) {
     EXPECT_EQ(shell.run("trap 'exit 0' TERM; sleep 30 & wait", 0.05, {}), failed(TimedOut{}));
 }

@@ -123,11 +123,11 @@ public:
         return killAt_;
     }
 
-    // Sends SIGKILL to the child's group unless the child has been reaped.
+    // Sends SIGKILL to the child and its group unless the child has been reaped.
     void killGroup() {
         std::lock_guard guard(lock_);
         if (!exited_ && pid_ > 0)
-            ::killpg(pid_, SIGKILL);
+            signalChildAndGroup(SIGKILL);
     }
 
     // From here on no signal is sent; the caller may reap the child.
@@ -145,11 +145,18 @@ private:
     void terminateLocked() {
         if (exited_ || pid_ <= 0)
             return;
-        ::killpg(pid_, SIGTERM);
+        signalChildAndGroup(SIGTERM);
         // A second termination request never arms a second kill.
         if (!killAt_)
             killAt_ = after(Clock::now(), killGrace_);
         wake();
+    }
+
+    // The child itself is signalled too: a tool that moved to another process group
+    // would otherwise never be ended, and the wait for it would outlast every time-out.
+    void signalChildAndGroup(int sig) {
+        ::kill(pid_, sig);
+        ::killpg(pid_, sig);
     }
 
     void wake() {

@@ -12,13 +12,13 @@ namespace wayrune {
 // arguments {executablePath, "-"}, the script on standard input, standard output and
 // standard error read through pipes at the same time.
 //
-// The child gets its own process group. On time-out or cancellation the whole group is
-// asked to terminate (SIGTERM) and, if the child is still there `killGrace` seconds later,
-// the group is killed (SIGKILL). When the child exits, whatever it left running in its
-// group is killed too, so no process outlives a run. The child is only reaped after the
-// run has been marked finished under the same lock that guards every signal, so a late
-// signal can never reach a recycled process id. Writing to a child that stopped reading
-// raises no SIGPIPE in this process; descriptors are closed on exec.
+// The child gets its own process group. On time-out or cancellation the child and its
+// whole group are asked to terminate (SIGTERM) and, if the child is still there
+// `killGrace` seconds later, both are killed (SIGKILL). When the child exits, whatever it left
+// running in its group is killed too, so no process outlives a run. The child is only reaped after
+// the run has been marked finished under the same lock that guards every signal, so a late signal
+// can never reach a recycled process id. Writing to a child that stopped reading raises no SIGPIPE
+// in this process; descriptors are closed on exec.
 //
 // Where the tool does not exist (every Linux system for "/usr/bin/osascript") the run
 // reports `LaunchFailed`.
