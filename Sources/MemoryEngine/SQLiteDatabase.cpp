@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "WayruneCore/PercentCoding.hpp"
+#include "WayruneCore/URLComponents.hpp"
 #include "WayruneCore/WayruneConstants.hpp"
 #include "WayruneCore/WayruneError.hpp"
 
@@ -37,55 +39,17 @@ WayruneError makeError(sqlite3* handle, std::string_view what, int code) {
     return WayruneError::storage(errorMessage(handle, what, code));
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The local path of a "file://" URL with an empty or "localhost" host, percent-decoded;
 // nothing for anything else, including a path that decodes to a NUL byte (the file
 // system would see a shorter path than the one named).
 std::optional<std::string> pathOfFileURL(const std::string& url) {
-    constexpr std::string_view scheme = "file://";
-    if (url.size() < scheme.size())
+    const auto components = URLComponents::parse(url);
+    if (!components || !components->isFileURL())
         return std::nullopt;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i])
-            return std::nullopt;
-    }
-    std::string_view rest(url);
-    rest.remove_prefix(scheme.size());
-    if (rest.starts_with("localhost/"))
-        rest.remove_prefix(std::string_view("localhost").size());
-    if (!rest.starts_with('/'))
+    const auto host = components->host();
+    if (host && !host->empty() && *host != "localhost")
         return std::nullopt;
-    const auto end = rest.find_first_of("?#");
-    if (end != std::string_view::npos)
-        rest = rest.substr(0, end);
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != '%') {
-            path += rest[i];
-            continue;
-        }
-        if (i + 2 >= rest.size())
-            return std::nullopt;
-        const int high = hexDigit(rest[i + 1]);
-        const int low = hexDigit(rest[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        const char decoded = static_cast<char>(high * 16 + low);
-        if (decoded == '\0')
-            return std::nullopt;
-        path += decoded;
-        i += 2;
-    }
-    return path;
+    return URLComponents::filePathOf(url);
 }
 
 // Creates the folder and its missing parents, each new one with mode 0700. Returns the
@@ -115,18 +79,7 @@ void defaultErrorLog(std::string_view message) {
 }  // namespace
 
 std::string SQLiteDatabase::fileURL(const std::filesystem::path& path) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const unsigned char c : path.string()) {
-        if (std::isalnum(c) || std::strchr("/-._~!$&'()*+,;=:@", c) != nullptr) {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 0xF];
-        }
-    }
-    return url;
+    return "file://" + percentEncode(path.string(), "/!$&'()*+,;=:@");
 }
 
 SQLiteDatabase::SQLiteDatabase(const std::string& url, LogSink errorLog)

@@ -162,13 +162,7 @@ std::string PanelDirectoryResolver::appendingComponent(const std::string& path,
 }
 
 std::optional<std::string> PanelDirectoryResolver::fileURLPath(const std::string& url) {
-    const auto parsed = URLComponents::parse(url);
-    if (!parsed || !parsed->isFileURL())
-        return std::nullopt;
-    auto path = parsed->path();
-    if (!path || !path->starts_with("/") || path->find('\0') != std::string::npos)
-        return std::nullopt;
-    return path;
+    return URLComponents::filePathOf(url);
 }
 
 bool PanelDirectoryResolver::isSafeComponent(const std::string& name) {

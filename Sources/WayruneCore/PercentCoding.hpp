@@ -13,4 +13,11 @@ namespace wayrune {
 // the same UTF-8 check).
 std::optional<std::string> percentDecode(std::string_view text);
 
+// `text` with every byte outside the unreserved characters (letters, digits, "-", ".",
+// "_", "~") and `alsoAllowed` written as "%XX" with upper-case digits.
+std::string percentEncode(std::string_view text, std::string_view alsoAllowed);
+
+// The value of a hexadecimal digit in either case, or -1.
+int hexDigitValue(char c);
+
 }  // namespace wayrune

@@ -226,6 +226,16 @@ bool URLComponents::isFileURL() const {
     return true;
 }
 
+std::optional<std::string> URLComponents::filePathOf(std::string_view text) {
+    const auto parsed = parse(text);
+    if (!parsed || !parsed->isFileURL())
+        return std::nullopt;
+    auto path = parsed->path();
+    if (!path || !path->starts_with("/") || path->find('\0') != std::string::npos)
+        return std::nullopt;
+    return path;
+}
+
 std::string URLComponents::string() const {
     std::string out;
     if (scheme)

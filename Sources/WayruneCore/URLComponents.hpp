@@ -41,6 +41,11 @@ struct URLComponents {
     // True when the scheme is "file", in any letter case.
     bool isFileURL() const;
 
+    // The decoded absolute path of a file URL; nothing when `text` is no file URL, or its
+    // path is not absolute, does not decode, or holds NUL (the file system would see a
+    // shorter path than the one named).
+    static std::optional<std::string> filePathOf(std::string_view text);
+
     // The URL text put back together from the components.
     std::string string() const;
 

@@ -1,5 +1,7 @@
 #include "WayruneCore/Uuid.hpp"
 
+#include "WayruneCore/PercentCoding.hpp"
+
 #include <openssl/rand.h>
 
 #include <ostream>
@@ -16,16 +18,6 @@ constexpr bool isHyphenPosition(std::size_t index) {
     return index == 8 || index == 13 || index == 18 || index == 23;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::optional<Uuid> Uuid::fromText(std::string_view text) {
@@ -39,7 +31,7 @@ std::optional<Uuid> Uuid::fromText(std::string_view text) {
                 return std::nullopt;
             continue;
         }
-        const int value = hexValue(text[i]);
+        const int value = hexDigitValue(text[i]);
         if (value < 0)
             return std::nullopt;
         auto& byte = bytes[nibble / 2];

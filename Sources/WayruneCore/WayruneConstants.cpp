@@ -7,31 +7,13 @@
 #include <cctype>
 #include <vector>
 
+#include "WayruneCore/PercentCoding.hpp"
 #include "WayruneCore/URLComponents.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune::WayruneConstants {
 
 namespace {
-
-bool isUnreserved(unsigned char c) {
-    return std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-std::string percentEncode(std::string_view text, std::string_view alsoAllowed) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string result;
-    for (const unsigned char c : text) {
-        if (isUnreserved(c) || alsoAllowed.find(static_cast<char>(c)) != std::string_view::npos) {
-            result += static_cast<char>(c);
-        } else {
-            result += '%';
-            result += hex[c >> 4];
-            result += hex[c & 0xF];
-        }
-    }
-    return result;
-}
 
 // "mailto:<address>[?subject=...]", or nothing when the address cannot be a mailto path.
 // The address is encoded as a URL path is: characters a path may hold stay as they are.
