@@ -64,7 +64,7 @@ std::string_view trimSpacesAndTabs(std::string_view text) {
 
 // A file name split into its stem and its extension: the extension is the text after the
 // last "." (a leading "." of a hidden name does not start one); the stem is the whole name
-// when there is no extension.
+// when the extension is empty, so "draft." keeps its dot.
 struct NameParts {
     std::string stem;
     std::string extension;
@@ -72,7 +72,7 @@ struct NameParts {
 
 NameParts split(std::string_view name) {
     const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
         return {std::string(name), {}};
     return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
 }
