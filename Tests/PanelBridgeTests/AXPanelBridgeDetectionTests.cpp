@@ -91,6 +91,7 @@ TEST_F(DetectionTest, TwoViewsOfOneDialogAreReportedOnceAndSurviveTheServiceWind
     EXPECT_EQ(info->servicePID, service) << "the panel service is scanned first";
     EXPECT_EQ(info->host.pid, editor);
     const auto tracked = bridge->machine().panel(id);
+    ASSERT_TRUE(tracked);
     EXPECT_EQ(tracked->mirrorKey, AXNodeRef::element(asSheet.root));
 
     // The service's window goes while the host's sheet stays: the same dialog goes on,
