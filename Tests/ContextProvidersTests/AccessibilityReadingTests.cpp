@@ -124,7 +124,7 @@ TEST(SystemAXNodeTests, ChildrenAreCappedAndInheritTheTimeout) {
 
 TEST(WindowSelectionTests, DialogsSheetsAndNonWindows) {
     struct Row {
-        AXSpec spec;
+        AXSpec shape;
         bool dialog;
         bool qualifies;
     };
@@ -138,7 +138,7 @@ TEST(WindowSelectionTests, DialogsSheetsAndNonWindows) {
         {{}, false, true},  // no role (as a blank role reads) passes both halves
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto node = makeAXNode(rows[i].spec);
+        const auto node = makeAXNode(rows[i].shape);
         EXPECT_EQ(AXWindowSelection::isDialogOrSheet(*node), rows[i].dialog) << i;
         EXPECT_EQ(AXWindowSelection::qualifies(*node), rows[i].qualifies) << i;
     }

@@ -14,8 +14,8 @@ struct DismissalTest : BridgeFixture {
     DialogNodes d;
     Uuid id;
 
-    void show(DialogSpec spec) {
-        d = dialog(editor, std::move(spec));
+    void show(DialogSpec shape) {
+        d = dialog(editor, std::move(shape));
         start();
         id = onlyAppearedID();
         events.clear();
@@ -32,7 +32,7 @@ struct DismissalTest : BridgeFixture {
 // these waits for a saved file.
 struct ImmediateCase {
     const char* name;
-    DialogSpec spec;
+    DialogSpec shape;
     std::function<void(DismissalTest&)> user;
     bool confirmed;
 };
@@ -40,15 +40,15 @@ struct ImmediateCase {
 struct ImmediateDismissalTest : DismissalTest, ::testing::WithParamInterface<ImmediateCase> {};
 
 TEST_P(ImmediateDismissalTest, DecidesWithoutWaiting) {
-    auto spec = GetParam().spec;
-    if (spec.folder == "start")
-        spec.folder = folders.path("Start");
-    show(spec);
+    auto shape = GetParam().shape;
+    if (shape.folder == "start")
+        shape.folder = folders.path("Start");
+    show(shape);
     GetParam().user(*this);
     close();
     EXPECT_THAT(events, ElementsAre(PanelEvent::dismissed(
                             id, GetParam().confirmed,
-                            spec.folder.empty() ? std::nullopt : std::optional(spec.folder))));
+                            shape.folder.empty() ? std::nullopt : std::optional(shape.folder))));
 }
 
 void selectTwo(DismissalTest& t) {

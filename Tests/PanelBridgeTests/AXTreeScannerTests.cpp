@@ -38,7 +38,7 @@ protected:
     NodeID window = world.add(pid, 0, {.role = "AXWindow", .title = "Save"});
     AXTreeScanner scanner;
 
-    NodeID add(NodeID parent, AXWorld::NodeSpec spec) { return world.add(pid, parent, spec); }
+    NodeID add(NodeID parent, AXWorld::NodeSpec shape) { return world.add(pid, parent, shape); }
     AXScanResult scan() { return scanner.scan(AXNodeRef::element(window), driver); }
     static std::string fileURL(int i) { return "file:///tmp/f" + std::to_string(i) + ".txt"; }
 };

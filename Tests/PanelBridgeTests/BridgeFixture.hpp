@@ -137,36 +137,36 @@ struct BridgeFixture : ::testing::Test {
                           .frame = AXRect{100, 50, 1000, 700}});
     }
 
-    // A system Open or Save dialog of `pid` showing `spec.folder` through its document URL,
+    // A system Open or Save dialog of `pid` showing `shape.folder` through its document URL,
     // with the Cancel and Save/Open buttons at its lower edge.
-    DialogNodes dialog(std::int32_t pid, DialogSpec spec) {
+    DialogNodes dialog(std::int32_t pid, DialogSpec shape) {
         DialogNodes d;
-        AXWorld::NodeSpec root{.role = spec.sheetOf ? "AXSheet" : "AXWindow",
-                               .subrole = spec.sheetOf ? "" : "AXDialog",
-                               .title = spec.save ? "Save" : "Open",
-                               .identifier = spec.save ? "save-panel" : "open-panel",
-                               .frame = spec.frame};
-        if (!spec.folder.empty())
-            root.document = "file://" + spec.folder + "/";
-        d.root = spec.sheetOf ? world.addSheet(pid, spec.sheetOf, root) : world.add(pid, 0, root);
-        if (spec.save) {
+        AXWorld::NodeSpec root{.role = shape.sheetOf ? "AXSheet" : "AXWindow",
+                               .subrole = shape.sheetOf ? "" : "AXDialog",
+                               .title = shape.save ? "Save" : "Open",
+                               .identifier = shape.save ? "save-panel" : "open-panel",
+                               .frame = shape.frame};
+        if (!shape.folder.empty())
+            root.document = "file://" + shape.folder + "/";
+        d.root = shape.sheetOf ? world.addSheet(pid, shape.sheetOf, root) : world.add(pid, 0, root);
+        if (shape.save) {
             world.add(pid, d.root, {.role = "AXStaticText", .value = "Save As:"});
             d.nameField = world.add(pid, d.root,
                                     {.role = "AXTextField",
                                      .identifier = "saveAsNameTextField",
-                                     .value = spec.filename});
+                                     .value = shape.filename});
         }
         d.list = world.add(pid, d.root, {.role = "AXOutline", .description = "list view"});
-        const auto& f = spec.frame;
+        const auto& f = shape.frame;
         d.cancel = world.add(pid, d.root,
                              {.role = "AXButton",
                               .title = "Cancel",
                               .frame = AXRect{f.x + f.width - 200, f.y + f.height - 40, 80, 30}});
         d.confirm = world.add(pid, d.root,
                               {.role = "AXButton",
-                               .title = spec.save ? "Save" : "Open",
+                               .title = shape.save ? "Save" : "Open",
                                .frame = AXRect{f.x + f.width - 100, f.y + f.height - 40, 80, 30}});
-        if (!spec.sheetOf)
+        if (!shape.sheetOf)
             world.announceWindow(d.root);
         return d;
     }

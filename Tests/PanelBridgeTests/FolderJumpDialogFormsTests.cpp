@@ -37,13 +37,13 @@ protected:
 
 TEST_P(JumpAcrossDialogForms, LandsKeepingTheFileName) {
     const auto& row = GetParam();
-    PanelDialogSpec spec;
-    spec.form = row.form;
-    spec.evidence = row.evidence;
-    spec.directory = folders.path("Start");
-    spec.files = {"a.txt", "b.txt"};
-    spec.filename = "Draft.txt";
-    const auto dialog = buildPanelDialog(world, spec, service, editor);
+    PanelDialogSpec shape;
+    shape.form = row.form;
+    shape.evidence = row.evidence;
+    shape.directory = folders.path("Start");
+    shape.files = {"a.txt", "b.txt"};
+    shape.filename = "Draft.txt";
+    const auto dialog = buildPanelDialog(world, shape, service, editor);
     const bool inService = dialog.pid == service;
     host.hostApp = HostAppInfo{"com.example.editor", "Editor", editor};
     world.activate(dialog.pid);
@@ -56,7 +56,7 @@ TEST_P(JumpAcrossDialogForms, LandsKeepingTheFileName) {
     GoToFolderSheet sheet(world, dialog.pid, dialog.root, script);
     sheet.filenameField = dialog.nameField;
     sheet.onNavigate = [&](AXWorld& w, AXWorld::NodeID, const std::string& folder) {
-        showPanelDirectory(w, dialog, spec, folder);
+        showPanelDirectory(w, dialog, shape, folder);
     };
 
     const auto outcome = loop.runTask(jumps.jump(id, folders.path("Target"), true, false));
@@ -69,21 +69,21 @@ TEST_P(JumpAcrossDialogForms, LandsKeepingTheFileName) {
     EXPECT_EQ(sheet.visited(), (std::vector<std::string>{folders.path("Target")}));
 }
 
-using Spec = PanelDialogSpec;
+using Shape = PanelDialogSpec;
 using Sheet = GoToFolderScript::Form;
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, JumpAcrossDialogForms,
-    ::testing::Values(FormCase{"ServiceWindowListRows", Spec::Form::serviceWindow,
-                               Spec::Evidence::listRows, Sheet::sheetInDialog},
-                      FormCase{"ServiceWindowSeparateSheetWindow", Spec::Form::serviceWindow,
-                               Spec::Evidence::listRows, Sheet::separateWindow},
-                      FormCase{"HostSheetDocumentURL", Spec::Form::hostSheet,
-                               Spec::Evidence::documentURL, Sheet::separateWindow},
-                      FormCase{"HostSheetColumnBrowser", Spec::Form::hostSheet,
-                               Spec::Evidence::columnBrowser, Sheet::separateWindow},
-                      FormCase{"ServiceWindowPopUpOnly", Spec::Form::serviceWindow,
-                               Spec::Evidence::popUpOnly, Sheet::sheetInDialog}),
+    ::testing::Values(FormCase{"ServiceWindowListRows", Shape::Form::serviceWindow,
+                               Shape::Evidence::listRows, Sheet::sheetInDialog},
+                      FormCase{"ServiceWindowSeparateSheetWindow", Shape::Form::serviceWindow,
+                               Shape::Evidence::listRows, Sheet::separateWindow},
+                      FormCase{"HostSheetDocumentURL", Shape::Form::hostSheet,
+                               Shape::Evidence::documentURL, Sheet::separateWindow},
+                      FormCase{"HostSheetColumnBrowser", Shape::Form::hostSheet,
+                               Shape::Evidence::columnBrowser, Sheet::separateWindow},
+                      FormCase{"ServiceWindowPopUpOnly", Shape::Form::serviceWindow,
+                               Shape::Evidence::popUpOnly, Sheet::sheetInDialog}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,13 +14,13 @@ namespace wayrune {
 namespace {
 
 namespace fs = std::filesystem;
-using Spec = PanelDialogSpec;
+using Shape = PanelDialogSpec;
 
 struct RecognitionCase {
     const char* name;
-    Spec::Kind kind;
-    Spec::Form form;
-    Spec::Evidence evidence;
+    Shape::Kind kind;
+    Shape::Form form;
+    Shape::Evidence evidence;
 };
 
 // The scanner, classifier and resolver together recognise the system dialogs in every
@@ -46,19 +46,19 @@ TEST_P(PanelRecognitionTest, RecognisesTheDialogAndItsFolder) {
     const auto host = world.launch("com.example.editor", "Editor");
     const auto service = world.launch(std::string(PanelBridgeModule::panelServiceBundleID),
                                       "Open and Save Panel Service (Editor)", {.regular = false});
-    Spec spec;
-    spec.kind = param.kind;
-    spec.form = param.form;
-    spec.evidence = param.evidence;
-    spec.directory = (folder / "Reports").string();
-    spec.files = {"q1.txt", "q2.txt"};
-    spec.filename = "summary.txt";
-    const auto dialog = buildPanelDialog(world, spec, service, host);
+    Shape shape;
+    shape.kind = param.kind;
+    shape.form = param.form;
+    shape.evidence = param.evidence;
+    shape.directory = (folder / "Reports").string();
+    shape.files = {"q1.txt", "q2.txt"};
+    shape.filename = "summary.txt";
+    const auto dialog = buildPanelDialog(world, shape, service, host);
 
     const AXTreeScanner scanner;
     const auto scan = scanner.scan(AXNodeRef::element(dialog.root), driver);
     const auto classification = PanelClassifier::classify(scan, dialog.pid == service);
-    const bool save = param.kind == Spec::Kind::save;
+    const bool save = param.kind == Shape::Kind::save;
     EXPECT_EQ(classification.action, save ? PanelActionType::save : PanelActionType::open);
     EXPECT_TRUE(classification.isFilePanel);
     if (save) {
@@ -71,16 +71,16 @@ TEST_P(PanelRecognitionTest, RecognisesTheDialogAndItsFolder) {
 
     const PanelDirectoryResolver resolver(driver.fileSystem());
     const auto exists = [](const std::string& p) { return PathUtilities::isDirectoryAvailable(p); };
-    const auto hints = param.evidence == Spec::Evidence::popUpOnly
+    const auto hints = param.evidence == Shape::Evidence::popUpOnly
                            ? std::vector<std::string>{folder.string()}
                            : std::vector<std::string>{};
     EXPECT_EQ(resolver.resolve(scan.documentURLs, classification.itemURLs,
                                classification.directoryURLs, classification.pathPopUpValue,
                                std::nullopt, hints, "/nonexistent", exists),
-              spec.directory);
+              shape.directory);
 
     // The mirrored form shows the same dialog in the host's window as well.
-    if (param.form == Spec::Form::mirrored) {
+    if (param.form == Shape::Form::mirrored) {
         ASSERT_TRUE(dialog.mirror);
         const auto mirror = scanner.scan(AXNodeRef::element(*dialog.mirror), driver);
         EXPECT_TRUE(PanelClassifier::classify(mirror, false).isFilePanel);
@@ -89,16 +89,16 @@ TEST_P(PanelRecognitionTest, RecognisesTheDialogAndItsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, PanelRecognitionTest,
-    ::testing::Values(RecognitionCase{"SaveServiceRows", Spec::Kind::save,
-                                      Spec::Form::serviceWindow, Spec::Evidence::listRows},
-                      RecognitionCase{"SaveSheetDocument", Spec::Kind::save, Spec::Form::hostSheet,
-                                      Spec::Evidence::documentURL},
-                      RecognitionCase{"SaveMirroredPopUp", Spec::Kind::save, Spec::Form::mirrored,
-                                      Spec::Evidence::popUpOnly},
-                      RecognitionCase{"OpenServiceBrowser", Spec::Kind::open,
-                                      Spec::Form::serviceWindow, Spec::Evidence::columnBrowser},
-                      RecognitionCase{"OpenSheetRows", Spec::Kind::open, Spec::Form::hostSheet,
-                                      Spec::Evidence::listRows}),
+    ::testing::Values(RecognitionCase{"SaveServiceRows", Shape::Kind::save,
+                                      Shape::Form::serviceWindow, Shape::Evidence::listRows},
+                      RecognitionCase{"SaveSheetDocument", Shape::Kind::save,
+                                      Shape::Form::hostSheet, Shape::Evidence::documentURL},
+                      RecognitionCase{"SaveMirroredPopUp", Shape::Kind::save, Shape::Form::mirrored,
+                                      Shape::Evidence::popUpOnly},
+                      RecognitionCase{"OpenServiceBrowser", Shape::Kind::open,
+                                      Shape::Form::serviceWindow, Shape::Evidence::columnBrowser},
+                      RecognitionCase{"OpenSheetRows", Shape::Kind::open, Shape::Form::hostSheet,
+                                      Shape::Evidence::listRows}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

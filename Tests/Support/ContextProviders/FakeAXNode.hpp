@@ -25,38 +25,38 @@ struct AXSpec {
     std::vector<AXNodePtr> children = {};
 };
 
-// An element of a scripted browser or messenger window. It answers exactly what its spec
+// An element of a scripted browser or messenger window. It answers exactly what its shape
 // says and counts how often its children were read, so a test can tell which parts of a
 // tree a reader entered.
 class FakeAXNode final : public AXNode {
 public:
-    explicit FakeAXNode(AXSpec spec) : spec(std::move(spec)) {}
+    explicit FakeAXNode(AXSpec shape) : shape(std::move(shape)) {}
 
-    AXSpec spec;
+    AXSpec shape;
     mutable std::atomic<int> childrenReads{0};
     // Runs every time the children are read (to cancel a walk half-way, for example).
     std::function<void()> onChildrenRead;
 
-    std::optional<std::string> role() const override { return spec.role; }
-    std::optional<std::string> subrole() const override { return spec.subrole; }
-    std::optional<std::string> title() const override { return spec.title; }
-    std::optional<std::string> value() const override { return spec.value; }
-    std::optional<std::string> description() const override { return spec.description; }
-    std::optional<std::string> identifier() const override { return spec.identifier; }
-    std::optional<std::string> placeholder() const override { return spec.placeholder; }
-    std::optional<CaptureRect> frame() const override { return spec.frame; }
+    std::optional<std::string> role() const override { return shape.role; }
+    std::optional<std::string> subrole() const override { return shape.subrole; }
+    std::optional<std::string> title() const override { return shape.title; }
+    std::optional<std::string> value() const override { return shape.value; }
+    std::optional<std::string> description() const override { return shape.description; }
+    std::optional<std::string> identifier() const override { return shape.identifier; }
+    std::optional<std::string> placeholder() const override { return shape.placeholder; }
+    std::optional<CaptureRect> frame() const override { return shape.frame; }
     std::vector<AXNodePtr> children() const override {
         ++childrenReads;
         if (onChildrenRead)
             onChildrenRead();
-        return spec.children;
+        return shape.children;
     }
 };
 
 using FakeAXNodePtr = std::shared_ptr<FakeAXNode>;
 
-inline FakeAXNodePtr makeAXNode(AXSpec spec) {
-    return std::make_shared<FakeAXNode>(std::move(spec));
+inline FakeAXNodePtr makeAXNode(AXSpec shape) {
+    return std::make_shared<FakeAXNode>(std::move(shape));
 }
 
 // A standard document window with the given title and contents.

@@ -144,37 +144,37 @@ AXWorld::NodeID AXWorld::addNode(std::int32_t pid, NodeID parent,
     return id;
 }
 
-AXWorld::NodeID AXWorld::add(std::int32_t pid, NodeID parent, const NodeSpec& spec) {
+AXWorld::NodeID AXWorld::add(std::int32_t pid, NodeID parent, const NodeSpec& shape) {
     std::map<std::string, AXAttributeValue> attributes;
-    attributes["AXRole"] = AXText{spec.role};
-    if (!spec.subrole.empty())
-        attributes["AXSubrole"] = AXText{spec.subrole};
-    if (!spec.title.empty())
-        attributes["AXTitle"] = AXText{spec.title};
-    if (!spec.description.empty())
-        attributes["AXDescription"] = AXText{spec.description};
-    if (!spec.identifier.empty())
-        attributes["AXIdentifier"] = AXText{spec.identifier};
-    if (spec.value)
-        attributes["AXValue"] = AXText{*spec.value};
-    if (!spec.placeholder.empty())
-        attributes["AXPlaceholderValue"] = AXText{spec.placeholder};
-    if (spec.document)
-        attributes["AXDocument"] = AXURLValue{*spec.document};
-    if (spec.url)
-        attributes["AXURL"] = AXURLValue{*spec.url};
-    if (spec.frame) {
-        attributes["AXPosition"] = AXPoint{spec.frame->x, spec.frame->y};
-        attributes["AXSize"] = AXSize{spec.frame->width, spec.frame->height};
+    attributes["AXRole"] = AXText{shape.role};
+    if (!shape.subrole.empty())
+        attributes["AXSubrole"] = AXText{shape.subrole};
+    if (!shape.title.empty())
+        attributes["AXTitle"] = AXText{shape.title};
+    if (!shape.description.empty())
+        attributes["AXDescription"] = AXText{shape.description};
+    if (!shape.identifier.empty())
+        attributes["AXIdentifier"] = AXText{shape.identifier};
+    if (shape.value)
+        attributes["AXValue"] = AXText{*shape.value};
+    if (!shape.placeholder.empty())
+        attributes["AXPlaceholderValue"] = AXText{shape.placeholder};
+    if (shape.document)
+        attributes["AXDocument"] = AXURLValue{*shape.document};
+    if (shape.url)
+        attributes["AXURL"] = AXURLValue{*shape.url};
+    if (shape.frame) {
+        attributes["AXPosition"] = AXPoint{shape.frame->x, shape.frame->y};
+        attributes["AXSize"] = AXSize{shape.frame->width, shape.frame->height};
     }
-    attributes["AXEnabled"] = AXBoolean{spec.enabled};
+    attributes["AXEnabled"] = AXBoolean{shape.enabled};
     attributes["AXFocused"] = AXBoolean{false};
     return addNode(pid, parent, std::move(attributes));
 }
 
-AXWorld::NodeID AXWorld::addSheet(std::int32_t pid, NodeID window, const NodeSpec& spec,
+AXWorld::NodeID AXWorld::addSheet(std::int32_t pid, NodeID window, const NodeSpec& shape,
                                   bool alsoChild) {
-    NodeSpec sheet = spec;
+    NodeSpec sheet = shape;
     if (sheet.role.empty())
         sheet.role = "AXSheet";
     const auto id = add(pid, window, sheet);

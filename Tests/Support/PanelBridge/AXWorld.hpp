@@ -129,10 +129,10 @@ public:
         std::optional<AXRect> frame = {};
         bool enabled = true;
     };
-    NodeID add(std::int32_t pid, NodeID parent, const NodeSpec& spec);
+    NodeID add(std::int32_t pid, NodeID parent, const NodeSpec& shape);
     // Adds a node under `parent`'s "AXSheets" (and, with `alsoChild`, its children) and
     // queues "AXSheetCreated".
-    NodeID addSheet(std::int32_t pid, NodeID window, const NodeSpec& spec, bool alsoChild = true);
+    NodeID addSheet(std::int32_t pid, NodeID window, const NodeSpec& shape, bool alsoChild = true);
     // Queues "AXWindowCreated" for a top-level window added with `add(pid, 0, ...)`.
     void announceWindow(NodeID window);
 

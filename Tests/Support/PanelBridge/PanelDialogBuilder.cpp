@@ -9,7 +9,7 @@ namespace wayrune {
 namespace {
 
 using NodeID = AXWorld::NodeID;
-using Spec = PanelDialogSpec;
+using Shape = PanelDialogSpec;
 
 std::string fileURL(const std::string& path, bool directory) {
     auto url = "file://" + path;
@@ -33,10 +33,10 @@ struct Parts {
 
 // The folder's contents inside `container` (a list, or a browser's column lists).
 std::optional<NodeID> addEvidence(AXWorld& world, std::int32_t pid, NodeID root, NodeID container,
-                                  const Spec& spec, const std::string& directory) {
+                                  const Shape& shape, const std::string& directory) {
     const auto rowsIn = [&](NodeID list) {
         std::vector<NodeID> rows;
-        for (const auto& name : spec.files) {
+        for (const auto& name : shape.files) {
             const auto row = world.add(pid, list, {.role = "AXRow"});
             const auto cell = world.add(pid, row, {.role = "AXCell"});
             world.add(pid, cell,
@@ -47,25 +47,25 @@ std::optional<NodeID> addEvidence(AXWorld& world, std::int32_t pid, NodeID root,
         }
         world.setList(list, "AXRows", rows);
         std::vector<NodeID> selected;
-        for (const auto index : spec.selectedRows) {
+        for (const auto index : shape.selectedRows) {
             if (index >= 0 && static_cast<std::size_t>(index) < rows.size())
                 selected.push_back(rows[index]);
         }
         world.setList(list, "AXSelectedRows", selected);
     };
-    switch (spec.evidence) {
-        case Spec::Evidence::documentURL:
+    switch (shape.evidence) {
+        case Shape::Evidence::documentURL:
             world.setAttribute(root, "AXDocument", AXURLValue{fileURL(directory, true)});
             return std::nullopt;
-        case Spec::Evidence::popUpOnly:
+        case Shape::Evidence::popUpOnly:
             return std::nullopt;
-        case Spec::Evidence::listRows: {
+        case Shape::Evidence::listRows: {
             const auto list =
                 world.add(pid, container, {.role = "AXOutline", .description = "list view"});
             rowsIn(list);
             return list;
         }
-        case Spec::Evidence::columnBrowser: {
+        case Shape::Evidence::columnBrowser: {
             const auto browser = world.add(pid, container, {.role = "AXBrowser"});
             const auto parentColumn = world.add(pid, browser, {.role = "AXScrollArea"});
             const auto parentList = world.add(pid, parentColumn, {.role = "AXList"});
@@ -82,23 +82,23 @@ std::optional<NodeID> addEvidence(AXWorld& world, std::int32_t pid, NodeID root,
     return std::nullopt;
 }
 
-Parts addControls(AXWorld& world, std::int32_t pid, NodeID root, const Spec& spec,
+Parts addControls(AXWorld& world, std::int32_t pid, NodeID root, const Shape& shape,
                   const AXRect& frame) {
     Parts parts;
-    const bool save = spec.kind == Spec::Kind::save;
+    const bool save = shape.kind == Shape::Kind::save;
     if (save) {
         world.add(pid, root, {.role = "AXStaticText", .value = "Save As:"});
         parts.nameField = world.add(pid, root,
                                     {.role = "AXTextField",
                                      .title = "Save As:",
                                      .identifier = "saveAsNameTextField",
-                                     .value = spec.filename,
+                                     .value = shape.filename,
                                      .frame = AXRect(frame.x + 100, frame.y + 20, 300, 22)});
         world.setAttribute(*parts.nameField, "AXSelectedTextRange", AXRange{0, 0});
         world.add(pid, root, {.role = "AXStaticText", .value = "Tags:"});
         world.add(pid, root, {.role = "AXTextField", .identifier = "tagsField"});
     }
-    const auto shown = spec.popUpName.value_or(lastComponent(spec.directory));
+    const auto shown = shape.popUpName.value_or(lastComponent(shape.directory));
     parts.popUp = world.add(pid, root,
                             {.role = "AXPopUpButton",
                              .identifier = "where popup",
@@ -107,7 +107,7 @@ Parts addControls(AXWorld& world, std::int32_t pid, NodeID root, const Spec& spe
     const auto split = world.add(pid, root, {.role = "AXSplitGroup"});
     const auto sidebar = world.add(pid, split, {.role = "AXOutline", .description = "Sidebar"});
     world.add(pid, sidebar, {.role = "AXRow", .title = "Desktop"});
-    parts.list = addEvidence(world, pid, root, split, spec, spec.directory);
+    parts.list = addEvidence(world, pid, root, split, shape, shape.directory);
     const AXRect confirmFrame(frame.x + frame.width - 100, frame.y + frame.height - 40, 80, 24);
     const AXRect cancelFrame(frame.x + frame.width - 190, frame.y + frame.height - 40, 80, 24);
     world.add(pid, root,
@@ -124,18 +124,18 @@ Parts addControls(AXWorld& world, std::int32_t pid, NodeID root, const Spec& spe
                                .title = save ? "Save" : "Open",
                                .identifier = "OKButton",
                                .frame = confirmFrame,
-                               .enabled = spec.confirmEnabled});
+                               .enabled = shape.confirmEnabled});
     return parts;
 }
 
-void ensureFiles(const Spec& spec) {
-    if (spec.evidence == Spec::Evidence::popUpOnly || spec.directory.empty())
+void ensureFiles(const Shape& shape) {
+    if (shape.evidence == Shape::Evidence::popUpOnly || shape.directory.empty())
         return;
     std::error_code error;
-    if (!std::filesystem::is_directory(spec.directory, error))
+    if (!std::filesystem::is_directory(shape.directory, error))
         return;
-    for (const auto& name : spec.files) {
-        const auto path = std::filesystem::path(spec.directory) / name;
+    for (const auto& name : shape.files) {
+        const auto path = std::filesystem::path(shape.directory) / name;
         if (!std::filesystem::exists(path, error))
             std::ofstream(path) << "fixture";
     }
@@ -143,15 +143,15 @@ void ensureFiles(const Spec& spec) {
 
 }  // namespace
 
-BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& spec,
+BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& shape,
                                   std::optional<std::int32_t> servicePID,
                                   std::optional<std::int32_t> hostPID,
                                   std::optional<AXWorld::NodeID> hostWindow) {
-    ensureFiles(spec);
-    const bool save = spec.kind == Spec::Kind::save;
+    ensureFiles(shape);
+    const bool save = shape.kind == Shape::Kind::save;
     BuiltPanelDialog built;
-    const auto needsService = spec.form != Spec::Form::hostSheet;
-    const auto needsHost = spec.form != Spec::Form::serviceWindow;
+    const auto needsService = shape.form != Shape::Form::hostSheet;
+    const auto needsHost = shape.form != Shape::Form::serviceWindow;
     if ((needsService && !servicePID) || (needsHost && !hostPID)) {
         throw std::logic_error("buildPanelDialog: the form needs a service and/or host process");
     }
@@ -164,17 +164,17 @@ BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& spec,
                           {.role = "AXWindow",
                            .subrole = "AXStandardWindow",
                            .title = "Untitled",
-                           .frame = AXRect(spec.frame.x - 50, spec.frame.y - 30,
-                                           spec.frame.width + 100, spec.frame.height + 200)});
+                           .frame = AXRect(shape.frame.x - 50, shape.frame.y - 30,
+                                           shape.frame.width + 100, shape.frame.height + 200)});
         }
         built.hostWindow = hostWindow;
-        const auto offset = spec.form == Spec::Form::mirrored ? spec.mirrorOffset : 0;
-        const AXRect frame(spec.frame.x + offset, spec.frame.y + offset, spec.frame.width,
-                           spec.frame.height);
+        const auto offset = shape.form == Shape::Form::mirrored ? shape.mirrorOffset : 0;
+        const AXRect frame(shape.frame.x + offset, shape.frame.y + offset, shape.frame.width,
+                           shape.frame.height);
         sheet = world.addSheet(
             *hostPID, *hostWindow,
             {.role = "AXSheet", .identifier = save ? "save-panel" : "open-panel", .frame = frame});
-        sheetParts = addControls(world, *hostPID, *sheet, spec, frame);
+        sheetParts = addControls(world, *hostPID, *sheet, shape, frame);
     }
     if (needsService) {
         const auto window = world.add(*servicePID, 0,
@@ -182,8 +182,8 @@ BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& spec,
                                        .subrole = "AXDialog",
                                        .title = save ? "Save" : "Open",
                                        .identifier = save ? "save-panel" : "open-panel",
-                                       .frame = spec.frame});
-        const auto parts = addControls(world, *servicePID, window, spec, spec.frame);
+                                       .frame = shape.frame});
+        const auto parts = addControls(world, *servicePID, window, shape, shape.frame);
         built.pid = *servicePID;
         built.root = window;
         built.nameField = parts.nameField;
@@ -191,10 +191,10 @@ BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& spec,
         built.cancelButton = parts.cancel;
         built.popUp = parts.popUp;
         built.list = parts.list;
-        built.confirmFrame = AXRect(spec.frame.x + spec.frame.width - 100,
-                                    spec.frame.y + spec.frame.height - 40, 80, 24);
-        built.cancelFrame = AXRect(spec.frame.x + spec.frame.width - 190,
-                                   spec.frame.y + spec.frame.height - 40, 80, 24);
+        built.confirmFrame = AXRect(shape.frame.x + shape.frame.width - 100,
+                                    shape.frame.y + shape.frame.height - 40, 80, 24);
+        built.cancelFrame = AXRect(shape.frame.x + shape.frame.width - 190,
+                                   shape.frame.y + shape.frame.height - 40, 80, 24);
         world.focusWindow(window);
         world.announceWindow(window);
         if (sheet) {
@@ -202,7 +202,7 @@ BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& spec,
             built.mirrorPID = hostPID;
         }
     } else {
-        const auto& frame = spec.frame;
+        const auto& frame = shape.frame;
         built.pid = *hostPID;
         built.root = *sheet;
         built.nameField = sheetParts->nameField;
@@ -220,9 +220,9 @@ BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& spec,
     return built;
 }
 
-void showPanelDirectory(AXWorld& world, const BuiltPanelDialog& dialog, const PanelDialogSpec& spec,
-                        const std::string& directory) {
-    auto moved = spec;
+void showPanelDirectory(AXWorld& world, const BuiltPanelDialog& dialog,
+                        const PanelDialogSpec& shape, const std::string& directory) {
+    auto moved = shape;
     moved.directory = directory;
     moved.popUpName.reset();
     ensureFiles(moved);
@@ -248,7 +248,7 @@ void showPanelDirectory(AXWorld& world, const BuiltPanelDialog& dialog, const Pa
                 addEvidence(world, pid, root, split, moved, directory);
             }
         }
-        if (spec.evidence == Spec::Evidence::documentURL) {
+        if (shape.evidence == Shape::Evidence::documentURL) {
             world.setAttribute(root, "AXDocument", AXURLValue{fileURL(directory, true)});
         }
     };

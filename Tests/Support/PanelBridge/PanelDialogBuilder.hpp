@@ -60,14 +60,14 @@ struct BuiltPanelDialog {
 // Builds the dialog. `servicePID` is the panel-service process (needed for the service
 // and mirrored forms); `hostPID` owns the host window (needed for the sheet forms). A
 // missing host window is created. Queues the window- or sheet-created notification.
-BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& spec,
+BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& shape,
                                   std::optional<std::int32_t> servicePID,
                                   std::optional<std::int32_t> hostPID,
                                   std::optional<AXWorld::NodeID> hostWindow = std::nullopt);
 
 // The dialog now shows another folder: its evidence and pop-up follow.
-void showPanelDirectory(AXWorld& world, const BuiltPanelDialog& dialog, const PanelDialogSpec& spec,
-                        const std::string& directory);
+void showPanelDirectory(AXWorld& world, const BuiltPanelDialog& dialog,
+                        const PanelDialogSpec& shape, const std::string& directory);
 
 // The dialog goes away (both views); the nodes are destroyed.
 void closePanelDialog(AXWorld& world, const BuiltPanelDialog& dialog);
