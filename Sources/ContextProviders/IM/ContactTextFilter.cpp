@@ -281,6 +281,14 @@ bool ContactTextFilter::containsLineBreak(std::string_view text) {
     return false;
 }
 
+bool ContactTextFilter::readsAsMemberCount(std::string_view label) {
+    static const TextPattern parenthesised(
+        R"re(^\s*\(\s*\d+\+?\s*(?:人|位成员|名成员|成员|members?)?\s*\)\s*$)re");
+    static const TextPattern withUnit(
+        R"re(^\d[\d,.\s]*\+?\s*(?:members?|subscribers?|位成员|名成员|位订阅者|位訂閱者|人|成员)(?:[,，·•\s]+\d[\d,.\s]*\s*(?:online|人在线|人在線))?$)re");
+    return (label.starts_with('(') && parenthesised.search(label)) || withUnit.search(label);
+}
+
 std::optional<Conversation> ContactTextFilter::conversation(std::string_view text) {
     const auto texts = cleaned(text);
     if (!texts)

@@ -29,6 +29,10 @@ struct ContactTextFilter {
 
     // A text that contains a line break (U+000A to U+000D, U+0085, U+2028, U+2029).
     static bool containsLineBreak(std::string_view text);
+
+    // Whether a normalised label shown next to a chat name is a member count ("(12)",
+    // "12 members", "128 members, 5 online"), which makes the chat a group.
+    static bool readsAsMemberCount(std::string_view label);
 };
 
 }  // namespace wayrune

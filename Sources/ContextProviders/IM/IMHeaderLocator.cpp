@@ -7,7 +7,6 @@
 #include "ContextProviders/IM/ContactTextFilter.hpp"
 #include "ContextProviders/IM/IMTitleCleaner.hpp"
 #include "ContextProviders/Support/TextCleaning.hpp"
-#include "ContextProviders/Support/TextPattern.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 #include "WayruneCore/Unicode.hpp"
 
@@ -24,14 +23,6 @@ struct Candidate {
     CaptureRect frame;
     bool isHeading = false;
 };
-
-bool readsAsMemberCount(const std::string& label) {
-    static const TextPattern parenthesised(
-        R"re(^\s*\(\s*\d+\+?\s*(?:人|位成员|名成员|成员|members?)?\s*\)\s*$)re");
-    static const TextPattern withUnit(
-        R"re(^\d[\d,.\s]*\+?\s*(?:members?|subscribers?|位成员|名成员|位订阅者|位訂閱者|人|成员)(?:[,，·•\s]+\d[\d,.\s]*\s*(?:online|人在线|人在線))?$)re");
-    return (label.starts_with('(') && parenthesised.search(label)) || withUnit.search(label);
-}
 
 bool isBeside(const CaptureRect& count, const CaptureRect& name) {
     const double dx = count.minX() - name.maxX();
@@ -101,7 +92,7 @@ std::optional<Conversation> IMHeaderLocator::header(const AXNodePtr& window,
                 candidates.push_back({std::move(*chat), R, isHeading});
                 return false;
             }
-            if (readsAsMemberCount(PathUtilities::normalizeLabel(*text)))
+            if (ContactTextFilter::readsAsMemberCount(PathUtilities::normalizeLabel(*text)))
                 memberCounts.push_back(R);
             return false;
         },

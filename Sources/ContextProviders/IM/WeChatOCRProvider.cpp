@@ -8,7 +8,6 @@
 #include "ContextProviders/IM/ContactTextFilter.hpp"
 #include "ContextProviders/IM/ScreenCaptureVisionOCRBackend.hpp"
 #include "ContextProviders/Support/AppCatalog.hpp"
-#include "ContextProviders/Support/TextPattern.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 
 namespace wayrune {
@@ -49,14 +48,6 @@ bool isEligible(const OCRTextLine& line) {
     const CaptureRect& box = line.boundingBox;
     return line.confidence >= 0.3f && box.minX() > 0 && box.maxX() < 1 && box.minY() < 0.75 &&
            box.height > 0 && box.width > 0 && ContactTextFilter::conversation(line.text);
-}
-
-bool readsAsMemberCount(const std::string& label) {
-    static const TextPattern parenthesised(
-        R"re(^\s*\(\s*\d+\+?\s*(?:人|位成员|名成员|成员|members?)?\s*\)\s*$)re");
-    static const TextPattern withUnit(
-        R"re(^\d[\d,.\s]*\+?\s*(?:members?|subscribers?|位成员|名成员|位订阅者|位訂閱者|人|成员)(?:[,，·•\s]+\d[\d,.\s]*\s*(?:online|人在线|人在線))?$)re");
-    return (label.starts_with('(') && parenthesised.search(label)) || withUnit.search(label);
 }
 
 }  // namespace
@@ -201,7 +192,7 @@ std::optional<Conversation> WeChatOCRProvider::bestConversation(
         const CaptureRect& box = other.boundingBox;
         const double gap = box.minX() - name.maxX();
         if (gap >= -0.01 && gap <= 0.06 && std::abs(box.midY() - name.midY()) < 0.5 * name.height &&
-            readsAsMemberCount(PathUtilities::normalizeLabel(other.text))) {
+            ContactTextFilter::readsAsMemberCount(PathUtilities::normalizeLabel(other.text))) {
             chat->isGroup = true;
         }
     }
