@@ -47,18 +47,6 @@ std::vector<AXNodeRef> nodesOf(const std::vector<AXElementBox>& boxes) {
     return nodes;
 }
 
-// UTF-16 length of UTF-8 text: one unit per scalar below U+10000, two above. Lead bytes
-// of four-byte sequences mark the scalars that need a surrogate pair.
-std::int64_t utf16Length(const std::string& text) {
-    std::int64_t units = 0;
-    for (const unsigned char c : text) {
-        if ((c & 0xC0) == 0x80)
-            continue;
-        units += (c >= 0xF0) ? 2 : 1;
-    }
-    return units;
-}
-
 }  // namespace
 
 PanelAXDriver::PanelAXDriver() = default;
@@ -200,7 +188,7 @@ std::optional<AXTextState> PanelAXDriver::readText(const AXNodeRef& node) {
     const auto* text = std::get_if<AXText>(&value);
     if (!text)
         return std::nullopt;
-    AXTextState state{text->text, utf16Length(text->text), 0};
+    AXTextState state{text->text, static_cast<std::int64_t>(unicode::utf16Length(text->text)), 0};
     const auto range = copyAttributeValue(*box, "AXSelectedTextRange");
     if (const auto* selected = std::get_if<AXRange>(&range)) {
         state.selectionLocation = selected->location;
