@@ -289,6 +289,15 @@ bool ContactTextFilter::readsAsMemberCount(std::string_view label) {
     return (label.starts_with('(') && parenthesised.search(label)) || withUnit.search(label);
 }
 
+std::string ContactTextFilter::withPlainDashes(std::string name) {
+    for (const std::string_view dash : {"\u2013", "\u2010"}) {
+        for (auto at = name.find(dash); at != std::string::npos; at = name.find(dash, at + 1)) {
+            name.replace(at, dash.size(), "-");
+        }
+    }
+    return name;
+}
+
 std::optional<Conversation> ContactTextFilter::conversation(std::string_view text) {
     const auto texts = cleaned(text);
     if (!texts)

@@ -33,6 +33,10 @@ struct ContactTextFilter {
     // Whether a normalised label shown next to a chat name is a member count ("(12)",
     // "12 members", "128 members, 5 online"), which makes the chat a group.
     static bool readsAsMemberCount(std::string_view label);
+
+    // `name` with every en dash (U+2013) and hyphen (U+2010) written as "-": recognition
+    // reads the dash of a group name as any of them.
+    static std::string withPlainDashes(std::string name);
 };
 
 }  // namespace wayrune

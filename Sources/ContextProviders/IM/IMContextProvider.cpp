@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "ContextProviders/IM/ContactTextFilter.hpp"
 #include "ContextProviders/IM/IMHeaderLocator.hpp"
 #include "ContextProviders/IM/IMTitleCleaner.hpp"
 #include "ContextProviders/Support/SystemAccessibilityReader.hpp"
@@ -10,17 +11,6 @@
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
-
-namespace {
-
-std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-}  // namespace
 
 IMContextProvider::IMContextProvider() : IMContextProvider(std::make_shared<WeChatOCRProvider>()) {}
 
@@ -45,7 +35,7 @@ ContextKey IMContextProvider::conversationKey(const Conversation& chat, std::str
     // Recognised group names come with whatever dash the strip showed; the title and the
     // header of the same group must land on the same key.
     if (supportsOCR(family) && chat.isGroup) {
-        name = replacingAll(replacingAll(std::move(name), "\u2013", "-"), "\u2010", "-");
+        name = ContactTextFilter::withPlainDashes(std::move(name));
     }
     return chat.isGroup ? ContextKey::group(name, bundleID) : ContextKey::contact(name, bundleID);
 }
