@@ -51,9 +51,7 @@ struct BrowserContextProvider::Capture {
         snapshot.capturedAt = capturedAt;
         return snapshot;
     }
-    ContextKey appKey() const {
-        return {AppCategory::browser, ContextSourceType::appOnly, app.bundleID, ""};
-    }
+    ContextKey appKey() const { return ContextKey::app(app.bundleID, AppCategory::browser); }
     // Nothing about a private window is kept: no title, no address, no key.
     ContextSnapshot privateWindow(std::string method) const {
         ContextSnapshot snapshot = base();

@@ -68,8 +68,7 @@ std::optional<ContextSnapshot> IMContextProvider::captureContext(const HostAppIn
             title = std::move(normalized);
     }
 
-    const ContextKey appKey{AppCategory::instantMessaging, ContextSourceType::appOnly, app.bundleID,
-                            ""};
+    const ContextKey appKey = ContextKey::app(app.bundleID, AppCategory::instantMessaging);
     const auto snapshot = [&](std::optional<ContextKey> key, std::string method,
                               double capturedAt) {
         ContextSnapshot result;
