@@ -8,7 +8,7 @@
 #include "ContextProviders/Support/AXTraversal.hpp"
 #include "ContextProviders/Support/OSAScriptRunner.hpp"
 #include "ContextProviders/Support/SystemAccessibilityReader.hpp"
-#include "WayruneCore/PathUtilities.hpp"
+#include "ContextProviders/Support/TextCleaning.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
@@ -17,15 +17,6 @@ namespace {
 
 constexpr double appleEventBudget = 1.2;
 constexpr double geckoRetryPause = 0.18;
-
-std::optional<std::string> normalizedTitle(const std::optional<std::string>& title) {
-    if (!title)
-        return std::nullopt;
-    std::string normalized = PathUtilities::normalizeLabel(*title);
-    if (normalized.empty())
-        return std::nullopt;
-    return normalized;
-}
 
 bool hasToolbar(const AXNodePtr& window, const CancelToken& token) {
     return !AXTraversal::collect(
@@ -197,7 +188,7 @@ ContextSnapshot BrowserContextProvider::replySnapshot(const Capture& capture,
     for (const std::optional<std::string>& candidate :
          {std::optional(reply.title), std::optional(reply.windowName), capture.axTitle}) {
         if (candidate && !candidate->empty()) {
-            title = normalizedTitle(candidate);
+            title = TextCleaning::normalizedLabel(candidate);
             break;
         }
     }
@@ -238,7 +229,7 @@ ContextSnapshot BrowserContextProvider::geckoRead(const Capture& capture,
         }
     }
     ContextSnapshot snapshot = capture.appOnly();
-    snapshot.windowTitle = normalizedTitle(capture.axTitle);
+    snapshot.windowTitle = TextCleaning::normalizedLabel(capture.axTitle);
     snapshot.captureMethod = "ax";
     return snapshot;
 }
@@ -247,7 +238,7 @@ std::optional<ContextSnapshot> BrowserContextProvider::geckoSnapshot(
     const Capture& capture, const AXNodePtr& primary,
     const std::optional<std::string>& axTitle) const {
     if (const auto address = AddressBarLocator::url(primary, capture.token)) {
-        return capture.site(normalizedTitle(axTitle), *address, "ax");
+        return capture.site(TextCleaning::normalizedLabel(axTitle), *address, "ax");
     }
     std::vector<AXNodePtr> others;
     for (AXNodePtr& other : accessibility_->candidateWindows(capture.app.pid)) {
@@ -272,7 +263,8 @@ std::optional<ContextSnapshot> BrowserContextProvider::geckoSnapshot(
     if (count != 1)
         return std::nullopt;
     const auto& [address, windowTitle] = *found;
-    return capture.site(normalizedTitle(windowTitle ? windowTitle : axTitle), address, "ax");
+    return capture.site(TextCleaning::normalizedLabel(windowTitle ? windowTitle : axTitle), address,
+                        "ax");
 }
 
 bool BrowserContextProvider::hasVerifiableSafariWindowMetadata(const AXNodePtr& window,

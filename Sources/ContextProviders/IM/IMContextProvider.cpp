@@ -6,8 +6,8 @@
 #include "ContextProviders/IM/IMHeaderLocator.hpp"
 #include "ContextProviders/IM/IMTitleCleaner.hpp"
 #include "ContextProviders/Support/SystemAccessibilityReader.hpp"
+#include "ContextProviders/Support/TextCleaning.hpp"
 #include "ContextProviders/Support/TextPattern.hpp"
-#include "WayruneCore/PathUtilities.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
@@ -61,12 +61,7 @@ std::optional<ContextSnapshot> IMContextProvider::captureContext(const HostAppIn
         return std::nullopt;
     const AXNodePtr window = accessibility_->hostWindow(app.pid);
     const std::optional<std::string> rawTitle = window ? window->title() : std::nullopt;
-    std::optional<std::string> title;
-    if (rawTitle) {
-        std::string normalized = PathUtilities::normalizeLabel(*rawTitle);
-        if (!normalized.empty())
-            title = std::move(normalized);
-    }
+    const std::optional<std::string> title = TextCleaning::normalizedLabel(rawTitle);
 
     const ContextKey appKey = ContextKey::app(app.bundleID, AppCategory::instantMessaging);
     const auto snapshot = [&](std::optional<ContextKey> key, std::string method,

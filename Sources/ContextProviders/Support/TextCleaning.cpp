@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ContextProviders/Support/TextPattern.hpp"
+#include "WayruneCore/PathUtilities.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
@@ -73,6 +74,15 @@ std::vector<std::string> TextCleaning::segments(std::string_view text) {
             result.push_back(std::move(trimmed));
     }
     return result;
+}
+
+std::optional<std::string> TextCleaning::normalizedLabel(const std::optional<std::string>& title) {
+    if (!title)
+        return std::nullopt;
+    std::string normalized = PathUtilities::normalizeLabel(*title);
+    if (normalized.empty())
+        return std::nullopt;
+    return normalized;
 }
 
 }  // namespace wayrune

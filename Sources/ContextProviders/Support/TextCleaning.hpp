@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ struct TextCleaning {
     // The title's segments between dash-like separators that have white space on both
     // sides, trimmed, without empty ones, in text order.
     static std::vector<std::string> segments(std::string_view text);
+
+    // A window title as a snapshot keeps it (`PathUtilities::normalizeLabel`); nothing for
+    // a missing title or one that normalises to empty text.
+    static std::optional<std::string> normalizedLabel(const std::optional<std::string>& title);
 };
 
 }  // namespace wayrune

@@ -3,9 +3,9 @@
 #include "ContextProviders/Browser/PrivateWindowDetector.hpp"
 #include "ContextProviders/Support/AppCatalog.hpp"
 #include "ContextProviders/Support/SystemAccessibilityReader.hpp"
+#include "ContextProviders/Support/TextCleaning.hpp"
 #include "ContextProviders/Support/TextTrimming.hpp"
 #include "ContextProviders/WindowTitle/WindowTitleNormalizer.hpp"
-#include "WayruneCore/PathUtilities.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
@@ -80,11 +80,7 @@ ContextSnapshot WindowTitleContextProvider::snapshot(const HostAppInfo& host,
     ContextSnapshot snapshot;
     snapshot.app = host;
     snapshot.category = category;
-    if (rawTitle) {
-        std::string label = PathUtilities::normalizeLabel(*rawTitle);
-        if (!label.empty())
-            snapshot.windowTitle = std::move(label);
-    }
+    snapshot.windowTitle = TextCleaning::normalizedLabel(rawTitle);
     if (const auto title = WindowTitleNormalizer::normalize(rawTitle, host.appName, profile)) {
         snapshot.primaryKey = ContextKey::windowTitle(*title, host.bundleID, category);
     }
