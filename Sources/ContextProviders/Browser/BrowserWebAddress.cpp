@@ -3,7 +3,6 @@
 
 #include <unicode/uchar.h>
 
-#include <limits>
 #include <vector>
 
 #include "ContextProviders/Browser/BrowserContextProvider.hpp"
@@ -50,21 +49,6 @@ bool looksLikeOpaqueID(std::string_view segment) {
     return length > 23;
 }
 
-std::vector<std::string> splitNonEmpty(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t at = text.find(separator, start);
-        const std::size_t end = at == std::string_view::npos ? text.size() : at;
-        if (end > start)
-            pieces.emplace_back(text.substr(start, end - start));
-        if (at == std::string_view::npos)
-            break;
-        start = at + 1;
-    }
-    return pieces;
-}
-
 }  // namespace
 
 // Public source-code and model hosting services, where a project is addressed as
@@ -96,20 +80,15 @@ std::optional<std::string> BrowserContextProvider::meaningfulPathPrefix(std::str
     const auto host = PathUtilities::normalizedHost(url);
     if (!host)
         return std::nullopt;
-    const auto full = PathUtilities::pathPrefix(url, std::numeric_limits<int>::max());
-    if (!full)
-        return std::nullopt;
-    const std::vector<std::string> pieces = splitNonEmpty(*full, '/');
-    if (pieces.size() < 2)
-        return std::nullopt;
+    const std::vector<std::string> segments = PathUtilities::segments(url);
 
     const std::size_t limit = twoSegmentHosts.contains(*host) ? 2 : 1;
-    std::string prefix = pieces.front();
+    std::string prefix = *host;
     std::size_t kept = 0;
-    for (std::size_t i = 1; i < pieces.size() && kept < limit; ++i) {
-        if (looksLikeOpaqueID(pieces[i]))
+    for (std::size_t i = 0; i < segments.size() && kept < limit; ++i) {
+        if (looksLikeOpaqueID(segments[i]))
             break;
-        prefix += "/" + pieces[i];
+        prefix += "/" + segments[i];
         ++kept;
     }
     if (kept == 0)
