@@ -49,6 +49,17 @@ std::vector<AXNodeRef> nodesOf(const std::vector<AXElementBox>& boxes) {
 
 }  // namespace
 
+bool PanelAXDriver::isPlainDomain(std::string_view domain) {
+    if (domain.empty() || domain.front() == '.' || domain.back() == '.')
+        return false;
+    if (domain.find("..") != std::string_view::npos)
+        return false;
+    return std::all_of(domain.begin(), domain.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == '.';
+    });
+}
+
 PanelAXDriver::PanelAXDriver() = default;
 
 PanelAXDriver::~PanelAXDriver() = default;

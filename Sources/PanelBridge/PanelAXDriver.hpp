@@ -107,6 +107,10 @@ public:
     // application and its sandbox container, global domain, Go-to-Folder history), most
     // telling first, normalised, without duplicates. Never fails.
     std::vector<std::string> recentNavDirectories(const std::string& hostBundleID);
+    // Whether `domain` is a plain reverse-DNS identifier: dot-separated, non-empty parts of
+    // ASCII letters, digits, "-" and "_". A domain becomes part of a file path, and one
+    // that another application chose must not be able to climb out of its folder.
+    static bool isPlainDomain(std::string_view domain);
 
     // ==== Platform primitives ==========================================================
 

@@ -14,29 +14,6 @@ constexpr std::string_view panelServiceDomain = "com.apple.appkit.xpc.openAndSav
 constexpr std::string_view finderDomain = "com.apple.finder";
 constexpr std::size_t longSourceLimit = 20;
 
-// Any application can set its own bundle identifier, and this one becomes part of a file
-// path: only plain reverse-DNS identifiers are used, never ones that could climb out of
-// the containers folder.
-bool isPlainBundleIdentifier(const std::string& id) {
-    if (id.empty())
-        return false;
-    std::size_t componentLength = 0;
-    for (const char c : id) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                             (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-        if (!allowed)
-            return false;
-        if (c == '.') {
-            if (componentLength == 0)
-                return false;
-            componentLength = 0;
-        } else {
-            ++componentLength;
-        }
-    }
-    return componentLength > 0;
-}
-
 class Collector {
 public:
     void append(const std::string* text) {
@@ -106,7 +83,9 @@ std::vector<std::string> PanelAXDriver::recentNavDirectories(const std::string& 
     }
 
     // 2.–5. The host's own domain and its sandbox container's preference file.
-    if (isPlainBundleIdentifier(hostBundleID)) {
+    // Any application can set its own bundle identifier, and this one also names the
+    // sandbox container's folder.
+    if (isPlainDomain(hostBundleID)) {
         fromPreferences(preferenceValue(hostBundleID, "NSNavLastRootDirectory"),
                         preferenceValue(hostBundleID, "NSNavRecentPlaces"));
         const auto home = fileSystem().homeDirectory();

@@ -7,24 +7,6 @@
 
 namespace wayrune {
 
-namespace {
-
-bool isPlainDomain(std::string_view domain) {
-    if (domain.empty() || domain.front() == '.' || domain.back() == '.')
-        return false;
-    if (domain.find("..") != std::string_view::npos)
-        return false;
-    for (const char c : domain) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                             (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-        if (!allowed)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 SystemPanelAXDriver::SystemPanelAXDriver()
     : SystemPanelAXDriver(LocalPanelFileSystem().homeDirectory() + "/Library/Preferences") {}
 
