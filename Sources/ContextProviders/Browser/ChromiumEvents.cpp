@@ -37,13 +37,15 @@ AppleEventDescriptor ChromiumEvents::propertySpecifier(FourCharCode property,
 std::optional<BrowserScripts::Output> ChromiumEvents::read(std::int32_t pid, double timeout,
                                                            const CancelToken& token) const {
     const double deadline = clock_->uptime() + timeout;
-    // Sends 1 to 3 (window, mode, tab) decide whether the channel can be used at all; a
-    // failure after them means the browser answered part of the question.
-    int step = 1;
+    // The first three sends (window, mode, tab) decide whether the channel can be used at
+    // all; a failure after them means the browser answered part of the question.
+    constexpr int decidingSends = 3;
+    int sends = 0;
     const auto send = [&](const AppleEventDescriptor& directObject) {
         const double remaining = deadline - clock_->uptime();
         if (!(remaining > 0) || token.isCancelled())
             throw FailureError(Failure::expired);
+        ++sends;
         return send_(pid, directObject, remaining);
     };
     const auto text = [](const AppleEventDescriptor& reply) {
@@ -51,36 +53,29 @@ std::optional<BrowserScripts::Output> ChromiumEvents::read(std::int32_t pid, dou
     };
     try {
         const AppleEventDescriptor frontWindow = frontWindowSpecifier();
-        step = 3;
         const AppleEventDescriptor window = send(frontWindow);
         if (!hasStableID(window))
             return std::nullopt;
-        step = 4;
         const std::string mode = text(send(propertySpecifier(fourCharCode("mode"), window)));
         if (mode != "normal")
             return BrowserScripts::PrivateWindow{mode, ""};
-        step = 5;
         const AppleEventDescriptor tab = send(propertySpecifier(fourCharCode("acTa"), window));
         if (!hasStableID(tab))
             return std::nullopt;
-        step = 6;
         const std::string url = text(send(propertySpecifier(fourCharCode("URL "), tab)));
-        step = 7;
         const std::string title = text(send(propertySpecifier(fourCharCode("pnam"), tab)));
-        step = 8;
         if (send(frontWindow) != window)
             return BrowserScripts::Unrecognized{};
-        step = 9;
         if (send(propertySpecifier(fourCharCode("acTa"), window)) != tab) {
             return BrowserScripts::Unrecognized{};
         }
         return BrowserScripts::Ok{"normal", "", url, title};
     } catch (const FailureError& failure) {
-        if (failure.failure == Failure::expired || step >= 6)
+        if (failure.failure == Failure::expired || sends > decidingSends)
             return BrowserScripts::Unrecognized{};
         return std::nullopt;
     } catch (...) {
-        if (step >= 6)
+        if (sends > decidingSends)
             return BrowserScripts::Unrecognized{};
         return std::nullopt;
     }
