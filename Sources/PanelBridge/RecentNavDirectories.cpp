@@ -3,6 +3,7 @@
 #include <set>
 
 #include "PanelBridge/PanelAXDriver.hpp"
+#include "PanelBridge/PanelBridgeModule.hpp"
 #include "PanelBridge/PanelDirectoryResolver.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 
@@ -10,7 +11,6 @@ namespace wayrune {
 
 namespace {
 
-constexpr std::string_view panelServiceDomain = "com.apple.appkit.xpc.openAndSavePanelService";
 constexpr std::string_view finderDomain = "com.apple.finder";
 constexpr std::size_t longSourceLimit = 20;
 
@@ -65,8 +65,9 @@ std::vector<std::string> PanelAXDriver::recentNavDirectories(const std::string& 
             collector.appendAll(&*recent, SIZE_MAX);
     };
 
-    // 1. The panel service's recent places, as bookmarks.
-    if (const auto places = preferenceValue(panelServiceDomain, "NSOSPRecentPlaces");
+    // The panel service's recent places, as bookmarks.
+    if (const auto places =
+            preferenceValue(PanelBridgeModule::panelServiceBundleID, "NSOSPRecentPlaces");
         places && places->array()) {
         std::size_t count = 0;
         for (const auto& item : *places->array()) {
@@ -82,7 +83,7 @@ std::vector<std::string> PanelAXDriver::recentNavDirectories(const std::string& 
         }
     }
 
-    // 2.–5. The host's own domain and its sandbox container's preference file.
+    // The host's own domain and its sandbox container's preference file.
     // Any application can set its own bundle identifier, and this one also names the
     // sandbox container's folder.
     if (isPlainDomain(hostBundleID)) {
@@ -93,19 +94,18 @@ std::vector<std::string> PanelAXDriver::recentNavDirectories(const std::string& 
             const auto file = home + "/Library/Containers/" + hostBundleID +
                               "/Data/Library/Preferences/" + hostBundleID + ".plist";
             if (const auto sandbox = readPropertyListFile(file); sandbox && sandbox->dictionary()) {
-                collector.append(sandbox->find("NSNavLastRootDirectory")
-                                     ? sandbox->find("NSNavLastRootDirectory")->text()
-                                     : nullptr);
+                const auto* last = sandbox->find("NSNavLastRootDirectory");
+                collector.append(last ? last->text() : nullptr);
                 collector.appendAll(sandbox->find("NSNavRecentPlaces"), SIZE_MAX);
             }
         }
     }
 
-    // 6.–7. The global domain.
+    // The global domain.
     fromPreferences(preferenceValue(anyApplicationDomain, "NSNavLastRootDirectory"),
                     preferenceValue(anyApplicationDomain, "NSNavRecentPlaces"));
 
-    // 8.–9. The Finder's Go-to-Folder history.
+    // The Finder's Go-to-Folder history.
     if (const auto field = preferenceValue(finderDomain, "GoToField"))
         collector.append(field->text());
     if (const auto history = preferenceValue(finderDomain, "GoToFieldHistory")) {
