@@ -2,7 +2,6 @@
 // resolution never changes a rule, a count or a date.
 #include <algorithm>
 
-#include "MemoryEngine/BlacklistMatcher.hpp"
 #include "MemoryEngine/MemoryStore.hpp"
 #include "MemoryEngine/MemoryStoreSQL.hpp"
 #include "MemoryEngine/ResolutionRouter.hpp"
@@ -17,7 +16,7 @@ ResolutionResult MemoryStore::resolve(const ContextSnapshot& snapshot, PanelActi
         return ResolutionResult::empty(action);
 
     const auto blacklist = fetchBlacklist();
-    if (BlacklistMatcher::matches(snapshot, blacklist, probe_)) {
+    if (blacklistMatches(snapshot, blacklist)) {
         auto result = ResolutionResult::empty(action);
         result.isBlacklisted = true;
         return result;
@@ -73,12 +72,11 @@ std::optional<MemoryRule> MemoryStore::lastWindowFolder(
     window.primaryKey = rule.contextKey;
     window.captureMethod = "unknown";
     window.capturedAt = clock_.now();
-    if (BlacklistMatcher::matches(window, excluding, probe_))
+    if (blacklistMatches(window, excluding))
         return std::nullopt;
 
     // Offered for the application as a whole; the stored rule is left as it is.
-    rule.contextKey =
-        ContextKey{snapshot.category, ContextSourceType::appOnly, snapshot.app.bundleID, ""};
+    rule.contextKey = ContextKey::app(snapshot.app.bundleID, snapshot.category);
     rule.isPinned = false;
     return rule;
 }

@@ -32,10 +32,6 @@ WayruneError ruleNotFound(const Uuid& id) {
     return WayruneError::notFound("Rule " + id.text() + " not found");
 }
 
-ContextKey applicationKey(const ContextSnapshot& snapshot) {
-    return {snapshot.category, ContextSourceType::appOnly, snapshot.app.bundleID, ""};
-}
-
 // The LIKE pattern that finds `piece` anywhere, with the pattern characters escaped.
 std::string containsPattern(std::string_view piece) {
     std::string pattern = "%";
@@ -126,7 +122,7 @@ ContextKey MemoryStore::resolveLearningTargetKey(const ContextSnapshot& snapshot
     const auto keys = effectiveLookupKeys(snapshot);
     if (!keys.empty())
         return keys.front();
-    return applicationKey(snapshot);
+    return ContextKey::app(snapshot.app.bundleID, snapshot.category);
 }
 
 void MemoryStore::pinFolder(std::string_view folderPath, const ContextKey& key,

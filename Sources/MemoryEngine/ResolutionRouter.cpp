@@ -155,7 +155,7 @@ std::vector<ContextKey> effectiveLookupKeys(const ContextSnapshot& snapshot) {
                  std::move(name)});
         }
     }
-    add({snapshot.category, ContextSourceType::appOnly, bundleID, ""});
+    add(ContextKey::app(bundleID, snapshot.category));
     return keys;
 }
 
