@@ -111,10 +111,8 @@ std::optional<ContextSnapshot> BrowserContextProvider::captureContext(
     const Capture capture{app, *family, window ? window->title() : std::nullopt, token,
                           clock_->now()};
     // A private window is recognised before anything is asked of the browser.
-    if (PrivateWindowDetector::titleLooksPrivate(capture.axTitle) ||
-        (window && PrivateWindowDetector::axWindowLooksPrivate(window, token))) {
+    if (window && PrivateWindowDetector::axWindowLooksPrivate(window, token))
         return capture.privateWindow("ax-private");
-    }
     switch (*family) {
         case BrowserFamily::chromium:
         case BrowserFamily::arc:
@@ -216,11 +214,9 @@ ContextSnapshot BrowserContextProvider::geckoRead(const Capture& capture,
         }
         if (!capture.token.isCancelled()) {
             if (const AXNodePtr again = accessibility_->hostWindow(capture.app.pid)) {
-                const auto title = again->title();
-                if (PrivateWindowDetector::titleLooksPrivate(title) ||
-                    PrivateWindowDetector::axWindowLooksPrivate(again, capture.token)) {
+                if (PrivateWindowDetector::axWindowLooksPrivate(again, capture.token))
                     return capture.privateWindow("ax-private");
-                }
+                const auto title = again->title();
                 if (auto snapshot =
                         geckoSnapshot(capture, again, title ? title : capture.axTitle)) {
                     return *snapshot;
@@ -246,10 +242,8 @@ std::optional<ContextSnapshot> BrowserContextProvider::geckoSnapshot(
             others.push_back(std::move(other));
     }
     for (const AXNodePtr& other : others) {
-        if (PrivateWindowDetector::titleLooksPrivate(other->title()) ||
-            PrivateWindowDetector::axWindowLooksPrivate(other, capture.token)) {
+        if (PrivateWindowDetector::axWindowLooksPrivate(other, capture.token))
             return capture.privateWindow("ax-private");
-        }
     }
     std::optional<std::pair<std::string, std::optional<std::string>>> found;
     int count = 0;
