@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ContextProviders/Support/FieldSplitting.hpp"
 #include "ContextProviders/Support/OSAScriptRunner.hpp"
 #include "ContextProviders/Support/TextTrimming.hpp"
 #include "WayruneCore/Unicode.hpp"
@@ -105,20 +106,6 @@ std::string safari(std::string_view bundleID) {
     return script;
 }
 
-std::vector<std::string_view> splitFields(std::string_view text) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(kSeparator, start);
-        if (at == std::string_view::npos) {
-            fields.push_back(text.substr(start));
-            return fields;
-        }
-        fields.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 std::string okField(std::string_view field) {
     std::string value = unicode::trimWhiteSpace(field);
     return value == "missing value" ? std::string() : value;
@@ -158,7 +145,7 @@ std::optional<std::string> BrowserScripts::source(BrowserFamily family, std::str
 
 BrowserScripts::Output BrowserScripts::parse(std::string_view output) {
     const std::string text = OSAScriptRunner::stripTrailingNewlines(output);
-    const std::vector<std::string_view> fields = splitFields(text);
+    const std::vector<std::string_view> fields = splitFields(text, kSeparator);
     const std::string keyword = trimSpacesAndTabs(fields.front());
     if (keyword == "OK") {
         if (fields.size() != 5)

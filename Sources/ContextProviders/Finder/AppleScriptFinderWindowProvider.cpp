@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "ContextProviders/Support/FieldSplitting.hpp"
 #include "ContextProviders/Support/OSAScriptRunner.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 #include "WayruneCore/Unicode.hpp"
@@ -54,21 +55,6 @@ tell application id "com.apple.finder"
 end tell
 )";
 
-std::vector<std::string_view> split(std::string_view text, char separator, bool keepEmpty) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        const std::string_view piece =
-            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
-        if (keepEmpty || !piece.empty())
-            pieces.push_back(piece);
-        if (at == std::string_view::npos)
-            return pieces;
-        start = at + 1;
-    }
-}
-
 bool defaultDirectoryTest(const std::string& path) {
     return PathUtilities::isDirectoryAvailable(path);
 }
@@ -107,11 +93,13 @@ std::vector<FinderWindowInfo> AppleScriptFinderWindowProvider::parse(
     std::string_view output, const DirectoryTest& isAccessibleDirectory) {
     std::vector<FinderWindowInfo> windows;
     std::set<std::string> seen;
-    for (const std::string_view record : split(output, kRecordSeparator, false)) {
+    for (const std::string_view record : splitFields(output, kRecordSeparator)) {
+        if (record.empty())
+            continue;
         // The script stops at 8 windows; a reply with more is cut here as well.
         if (windows.size() == maxWindows)
             break;
-        const std::vector<std::string_view> fields = split(record, kFieldSeparator, true);
+        const std::vector<std::string_view> fields = splitFields(record, kFieldSeparator);
         const std::string rawPath = unicode::trimWhiteSpace(fields.front());
         if (!rawPath.starts_with("/"))
             continue;
