@@ -119,7 +119,9 @@ std::optional<std::string> trimmedName(const std::optional<std::string>& name) {
 std::optional<std::string> entryPath(const std::string& entry) {
     std::string text;
     if (entry.starts_with("file:")) {
-        auto filePath = PanelDirectoryResolver::fileURLPath(entry);
+        // Only a URL that parses as one: a text that merely begins with "file:", read as a
+        // path, would name a folder below the current one.
+        auto filePath = URLComponents::filePathOf(entry);
         if (!filePath)
             return std::nullopt;
         text = std::move(*filePath);
@@ -159,10 +161,6 @@ std::string PanelDirectoryResolver::appendingComponent(const std::string& path,
     if (path.ends_with("/"))
         return path + name;
     return path + "/" + name;
-}
-
-std::optional<std::string> PanelDirectoryResolver::fileURLPath(const std::string& url) {
-    return URLComponents::filePathOf(url);
 }
 
 bool PanelDirectoryResolver::isSafeComponent(const std::string& name) {

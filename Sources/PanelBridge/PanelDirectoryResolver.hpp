@@ -54,10 +54,6 @@ public:
     // joins with one "/".
     static std::string parentPath(const std::string& path);
     static std::string appendingComponent(const std::string& path, const std::string& name);
-    // The decoded absolute path of a file URL; nothing when the text does not parse as a
-    // URL, is no file URL, or has no absolute path. (A text that merely begins with
-    // "file:" is not a path: read as one it would name a folder below the current one.)
-    static std::optional<std::string> fileURLPath(const std::string& url);
     // Whether a name shown by another process may be appended to a folder path: a single
     // path component (no "/" or NUL, not "." or "..").
     static bool isSafeComponent(const std::string& name);

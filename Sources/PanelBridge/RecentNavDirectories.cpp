@@ -6,6 +6,7 @@
 #include "PanelBridge/PanelBridgeModule.hpp"
 #include "PanelBridge/PanelDirectoryResolver.hpp"
 #include "WayruneCore/PathUtilities.hpp"
+#include "WayruneCore/URLComponents.hpp"
 
 namespace wayrune {
 
@@ -78,7 +79,7 @@ std::vector<std::string> PanelAXDriver::recentNavDirectories(const std::string& 
             const auto url = resolveBookmark(*item.data());
             if (!url)
                 continue;
-            if (const auto path = PanelDirectoryResolver::fileURLPath(*url))
+            if (const auto path = URLComponents::filePathOf(*url))
                 collector.append(&*path);
         }
     }
