@@ -158,6 +158,8 @@ public:
     static BlacklistEntry decodeBlacklist(const SQLiteRow& row);
     void upsertFavoriteInternal(const FavoriteFolder& favorite);
     void upsertBlacklistInternal(const BlacklistEntry& entry);
+    // Empties the four data tables, inside the caller's transaction.
+    void deleteAllRows();
     ContextKey resolveLearningTargetKey(const ContextSnapshot& snapshot, PanelActionType action);
 
     // The statement `matchingRules` runs: the rules for `action` (and `opposite`) whose

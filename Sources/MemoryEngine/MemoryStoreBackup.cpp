@@ -37,12 +37,8 @@ ImportSummary MemoryStore::importBundle(const RuleExportBundle& bundle, ImportSt
     const bool keepExisting = strategy == ImportStrategy::mergeKeepExisting;
     return db_->inTransaction([&] {
         ImportSummary summary;
-        if (strategy == ImportStrategy::replaceAll) {
-            db_->execute("DELETE FROM memory_rules;");
-            db_->execute("DELETE FROM recent_folders;");
-            db_->execute("DELETE FROM favorites;");
-            db_->execute("DELETE FROM blacklist;");
-        }
+        if (strategy == ImportStrategy::replaceAll)
+            deleteAllRows();
         for (const auto& rule : rules) {
             const bool conflicts =
                 fetchRule(rule.contextKey.storageKey(), rule.action) || fetchRule(rule.id);
@@ -61,17 +57,10 @@ ImportSummary MemoryStore::importBundle(const RuleExportBundle& bundle, ImportSt
                 !db_->query("SELECT 1 FROM favorites WHERE id = ? OR path = ? LIMIT 1;",
                             {SQLiteText{favorite.id.text()}, SQLiteText{favorite.path}})
                      .empty();
-            if (!exists) {
-                db_->execute(
-                    R"(INSERT INTO favorites (id, path, display_name, sort_order, created_at)
-VALUES (?, ?, ?, ?, ?);)",
-                    {SQLiteText{favorite.id.text()}, SQLiteText{favorite.path},
-                     SQLiteText{favorite.displayName}, SQLiteInteger{favorite.sortOrder},
-                     SQLiteDouble{favorite.createdAt}});
-                ++summary.favoritesAdded;
-            } else if (!keepExisting) {
+            if (!exists || !keepExisting)
                 upsertFavoriteInternal(favorite);
-            }
+            if (!exists)
+                ++summary.favoritesAdded;
         }
         for (const auto& entry : entries) {
             const std::string kind(toText(entry.kind));
@@ -82,16 +71,10 @@ VALUES (?, ?, ?, ?, ?);)",
                         {SQLiteText{entry.id.text()}, SQLiteText{kind}, SQLiteText{entry.value},
                          SQLiteText{entry.scope}})
                      .empty();
-            if (!exists) {
-                db_->execute(
-                    R"(INSERT INTO blacklist (id, kind, value, scope, created_at)
-VALUES (?, ?, ?, ?, ?);)",
-                    {SQLiteText{entry.id.text()}, SQLiteText{kind}, SQLiteText{entry.value},
-                     SQLiteText{entry.scope}, SQLiteDouble{entry.createdAt}});
-                ++summary.blacklistAdded;
-            } else if (!keepExisting) {
+            if (!exists || !keepExisting)
                 upsertBlacklistInternal(entry);
-            }
+            if (!exists)
+                ++summary.blacklistAdded;
         }
         return summary;
     });

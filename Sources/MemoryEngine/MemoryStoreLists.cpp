@@ -178,13 +178,15 @@ bool MemoryStore::isBlacklisted(const ContextSnapshot& snapshot) {
     return blacklistMatches(snapshot, fetchBlacklist());
 }
 
+void MemoryStore::deleteAllRows() {
+    db_->execute("DELETE FROM memory_rules;");
+    db_->execute("DELETE FROM recent_folders;");
+    db_->execute("DELETE FROM favorites;");
+    db_->execute("DELETE FROM blacklist;");
+}
+
 void MemoryStore::resetAll() {
-    db_->inTransaction([&] {
-        db_->execute("DELETE FROM memory_rules;");
-        db_->execute("DELETE FROM recent_folders;");
-        db_->execute("DELETE FROM favorites;");
-        db_->execute("DELETE FROM blacklist;");
-    });
+    db_->inTransaction([&] { deleteAllRows(); });
 }
 
 }  // namespace wayrune
