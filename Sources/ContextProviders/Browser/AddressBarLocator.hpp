@@ -25,6 +25,11 @@ struct AddressBarLocator {
     // walks end early when `cancel` is cancelled.
     static std::optional<std::string> url(const AXNodePtr& window, const CancelToken& cancel = {});
 
+    // True for an element that takes typed text (its role is in `fieldRoles`).
+    static bool isField(const AXNode& node) {
+        return AXTraversal::contains(fieldRoles, node.role());
+    }
+
     // True when `text` should be taken for a file name rather than a web address. With
     // `strictOnly`, only endings that are never top-level domains count.
     static bool looksLikeSchemelessFilename(std::string_view text, bool strictOnly);

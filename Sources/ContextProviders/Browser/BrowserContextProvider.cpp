@@ -267,8 +267,7 @@ bool BrowserContextProvider::hasVerifiableSafariWindowMetadata(const AXNodePtr& 
         return !AXTraversal::collect(
                     window, 6, 200, AXTraversal::defaultPrunedRoles,
                     [](const AXNode& node) {
-                        return node.role() == "AXToolbar" ||
-                               AXTraversal::contains(AddressBarLocator::fieldRoles, node.role());
+                        return node.role() == "AXToolbar" || AddressBarLocator::isField(node);
                     },
                     token)
                     .empty();

@@ -218,10 +218,6 @@ bool containsAny(const std::string& lowered, const std::array<std::string_view, 
     return false;
 }
 
-bool isField(const AXNode& node) {
-    return AXTraversal::contains(AddressBarLocator::fieldRoles, node.role());
-}
-
 // A text field's value is what the user typed, never a sign of the window's mode.
 bool fieldLabelsLookPrivate(const AXNode& node) {
     return PrivateWindowDetector::metadataMatchesPrivate(
@@ -256,7 +252,7 @@ bool PrivateWindowDetector::metadataMatchesPrivate(
 }
 
 bool PrivateWindowDetector::nodeLooksPrivate(const AXNode& node) {
-    if (isField(node))
+    if (AddressBarLocator::isField(node))
         return fieldLabelsLookPrivate(node);
     return metadataMatchesPrivate(
         {node.title(), node.value(), node.description(), node.identifier(), node.placeholder()});
@@ -286,7 +282,7 @@ bool PrivateWindowDetector::axWindowLooksPrivate(const AXNodePtr& window,
                     cancel);
                 return found;
             }
-            if (isField(*node) && fieldLabelsLookPrivate(*node)) {
+            if (AddressBarLocator::isField(*node) && fieldLabelsLookPrivate(*node)) {
                 found = true;
                 return true;
             }
