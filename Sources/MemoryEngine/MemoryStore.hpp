@@ -148,6 +148,9 @@ public:
     void insertRuleRow(const MemoryRule& rule);
     void updateRuleRow(const MemoryRule& rule);
     void upsertRuleInternal(const MemoryRule& rule);
+    // Inserts and returns a first-time rule (one hit, created and used `now`).
+    MemoryRule insertNewRule(const ContextKey& key, PanelActionType action,
+                             const std::string& folder, bool pinned, double now);
 
     // ---- Internals shared by the concerns ----
 

@@ -64,16 +64,7 @@ std::optional<MemoryRule> MemoryStore::recordSelection(const ContextSnapshot& sn
         const auto key = resolveLearningTargetKey(snapshot, action);
         auto existing = fetchRule(key.storageKey(), action);
         if (!existing) {
-            MemoryRule rule;
-            rule.id = newID();
-            rule.contextKey = key;
-            rule.action = action;
-            rule.folderPath = folder;
-            rule.isPinned = false;
-            rule.hitCount = 1;
-            rule.createdAt = now;
-            rule.lastUsedAt = now;
-            insertRuleRow(rule);
+            auto rule = insertNewRule(key, action, folder, false, now);
             recordRecentFolder(folder, now);
             return rule;
         }
@@ -101,6 +92,21 @@ std::optional<MemoryRule> MemoryStore::recordSelection(const ContextSnapshot& sn
         recordRecentFolder(folder, now);
         return rule;
     });
+}
+
+MemoryRule MemoryStore::insertNewRule(const ContextKey& key, PanelActionType action,
+                                      const std::string& folder, bool pinned, double now) {
+    MemoryRule rule;
+    rule.id = newID();
+    rule.contextKey = key;
+    rule.action = action;
+    rule.folderPath = folder;
+    rule.isPinned = pinned;
+    rule.hitCount = 1;
+    rule.createdAt = now;
+    rule.lastUsedAt = now;
+    insertRuleRow(rule);
+    return rule;
 }
 
 ContextKey MemoryStore::resolveLearningTargetKey(const ContextSnapshot& snapshot,
@@ -138,16 +144,7 @@ void MemoryStore::pinFolder(std::string_view folderPath, const ContextKey& key,
     db_->inTransaction([&] {
         auto existing = fetchRule(normalizedKey.storageKey(), action);
         if (!existing) {
-            MemoryRule rule;
-            rule.id = newID();
-            rule.contextKey = normalizedKey;
-            rule.action = action;
-            rule.folderPath = folder;
-            rule.isPinned = true;
-            rule.hitCount = 1;
-            rule.createdAt = now;
-            rule.lastUsedAt = now;
-            insertRuleRow(rule);
+            insertNewRule(normalizedKey, action, folder, true, now);
             return;
         }
         existing->folderPath = folder;
