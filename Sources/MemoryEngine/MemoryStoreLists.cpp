@@ -35,9 +35,7 @@ std::vector<FolderCandidate> MemoryStore::recentFolders(std::int64_t limit,
         return {};
     const auto entries = fetchBlacklist();
     // Read a page at a time and stop as soon as enough usable folders are found.
-    std::int64_t pageSize = std::min<std::int64_t>(limit, 64);
-    if (pageSize < 9)
-        pageSize = 8;
+    const std::int64_t pageSize = std::clamp<std::int64_t>(limit, 8, 64);
 
     std::vector<FolderCandidate> candidates;
     for (std::int64_t offset = 0;; offset += pageSize) {
