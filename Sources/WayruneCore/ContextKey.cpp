@@ -18,16 +18,10 @@ ContextKey ContextKey::domain(std::string_view host) {
 }
 
 std::optional<ContextKey> ContextKey::domainFromURL(std::string_view url) {
-    const auto components = PathUtilities::webURLComponents(url);
-    if (!components)
-        return std::nullopt;
-    const auto host = components->host();
+    auto host = PathUtilities::normalizedHost(url);
     if (!host)
         return std::nullopt;
-    auto normalized = PathUtilities::normalizeHost(*host);
-    if (normalized.empty())
-        return std::nullopt;
-    return ContextKey{AppCategory::browser, ContextSourceType::domain, "", std::move(normalized)};
+    return ContextKey{AppCategory::browser, ContextSourceType::domain, "", std::move(*host)};
 }
 
 ContextKey ContextKey::urlPathPrefix(std::string_view prefix) {
