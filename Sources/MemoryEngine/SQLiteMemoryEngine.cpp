@@ -6,9 +6,7 @@ namespace wayrune {
 
 SQLiteMemoryEngine::SQLiteMemoryEngine(MainLoop& loop, const std::string& databaseURL,
                                        MemoryStore::Dependencies dependencies)
-    : databaseURL_(databaseURL),
-      store_(std::make_unique<MemoryStore>(databaseURL, std::move(dependencies))),
-      serial_(loop) {}
+    : store_(std::make_unique<MemoryStore>(databaseURL, std::move(dependencies))), serial_(loop) {}
 
 SQLiteMemoryEngine::~SQLiteMemoryEngine() = default;
 

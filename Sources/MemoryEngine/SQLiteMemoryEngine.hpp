@@ -39,7 +39,7 @@ public:
     static std::unique_ptr<SQLiteMemoryEngine> makeDefault(MainLoop& loop,
                                                            MemoryStore::Dependencies dependencies);
 
-    const std::string& databaseURL() const noexcept { return databaseURL_; }
+    const std::string& databaseURL() const noexcept { return store_->databaseURL(); }
     std::int64_t recentRetentionLimit() const noexcept { return MemoryStore::recentRetentionLimit; }
 
     Task<ResolutionResult> resolve(ContextSnapshot snapshot, PanelActionType action,
@@ -69,7 +69,6 @@ public:
     Task<void> resetAll() override;
 
 private:
-    std::string databaseURL_;
     std::unique_ptr<MemoryStore> store_;
     // Declared last: destroyed first, so queued work finishes while the store exists.
     SerialExecutor serial_;
