@@ -233,13 +233,10 @@ std::optional<AXPanelBridge::Detection> AXPanelBridge::detect(
         hints.insert(hints.end(), recent.begin(), recent.end());
     }
     const auto& files = axDriver->fileSystem();
-    const auto directory =
-        resolver.resolve(scan.documentURLs, c.itemURLs, c.directoryURLs, c.pathPopUpValue,
-                         tracked ? tracked->knownDirectory : std::nullopt, hints,
-                         files.homeDirectory(), [&files](const std::string& path) {
-                             const auto facts = files.facts(path);
-                             return facts && facts->isDirectory;
-                         });
+    const auto directory = resolver.resolve(
+        scan.documentURLs, c.itemURLs, c.directoryURLs, c.pathPopUpValue,
+        tracked ? tracked->knownDirectory : std::nullopt, hints, files.homeDirectory(),
+        [&files](const std::string& path) { return files.isDirectory(path); });
     recordKnownDirectory(directory);
 
     DetectedPanel& p = detection.panel;

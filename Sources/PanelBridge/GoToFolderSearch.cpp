@@ -130,10 +130,7 @@ LandingState GoToFolderSearch::verifyLanding(const AXScanResult& scan,
     // The same existence test as the detection pass, so a landing is judged by the
     // evidence the pass itself would read the dialog's folder from.
     const PanelFileSystem& files = driver_.fileSystem();
-    const auto exists = [&files](const std::string& path) {
-        const auto facts = files.facts(path);
-        return facts && facts->isDirectory;
-    };
+    const auto exists = [&files](const std::string& path) { return files.isDirectory(path); };
     const auto resolved = resolver_.resolveExplicit(scan.documentURLs, classification.itemURLs,
                                                     classification.directoryURLs,
                                                     classification.pathPopUpValue, home_, exists);

@@ -40,6 +40,12 @@ public:
     virtual std::string userFullName() const = 0;
 
     bool exists(const std::string& path) const { return facts(path).has_value(); }
+    // Whether `path` is a folder: the test by which the bridge judges every folder a
+    // dialog may show.
+    bool isDirectory(const std::string& path) const {
+        const auto found = facts(path);
+        return found && found->isDirectory;
+    }
 };
 
 // The real file system of this machine. Linux keeps no added-to-folder dates and no

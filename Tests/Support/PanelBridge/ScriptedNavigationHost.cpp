@@ -41,9 +41,7 @@ std::optional<PanelDetection> ScriptedNavigationHost::detect(const AXNodeRef& ro
     p.directory = resolver_.resolveExplicit(
         detection.scan.documentURLs, c.itemURLs, c.directoryURLs, c.pathPopUpValue,
         driver_.fileSystem().homeDirectory(), [this](const std::string& path) {
-            // The bridge's own existence test: the driver's file information.
-            const auto facts = driver_.fileSystem().facts(path);
-            return facts && facts->isDirectory;
+            return driver_.fileSystem().isDirectory(path);  // the bridge's own test
         });
     if (c.filenameField) {
         p.filename = c.filenameField->attributes.value;
