@@ -6,12 +6,6 @@
 
 namespace wayrune {
 
-namespace {
-
-constexpr std::string_view groupSuffix = "#group";
-
-}  // namespace
-
 ContextKey ContextKey::domain(std::string_view host) {
     return {AppCategory::browser, ContextSourceType::domain, "",
             PathUtilities::normalizeHost(host)};

@@ -65,6 +65,9 @@ constexpr int specificity(ContextSourceType type) {
 // The key under which a folder is remembered. Constructing one directly stores the four
 // values as given; the factories normalise their input first.
 struct ContextKey {
+    // Appended to a chat key's scope to tell a group chat from a person.
+    static constexpr std::string_view groupSuffix = "#group";
+
     AppCategory category = AppCategory::other;
     ContextSourceType sourceType = ContextSourceType::appOnly;
     std::string scope;

@@ -32,7 +32,7 @@ bool ContextSnapshot::isRecordable() const {
             return primaryKey && primaryKey->sourceType == ContextSourceType::contact &&
                    !primaryKey->value.empty() &&
                    (primaryKey->scope == app.bundleID ||
-                    primaryKey->scope == app.bundleID + "#group");
+                    primaryKey->scope == app.bundleID + std::string(ContextKey::groupSuffix));
         case AppCategory::browser:
             return primaryKey && (primaryKey->sourceType == ContextSourceType::domain ||
                                   primaryKey->sourceType == ContextSourceType::urlPathPrefix);
