@@ -232,9 +232,7 @@ void AXPanelBridge::handleObservation(const AXObservedEvent& event) {
         const double now = clock.now();
         if (isTextInput(event.node, event.pid))
             guard.recordTextActivity(event.pid, now);
-        const bool suppressed = now >= guard.suppressedFrom &&
-                                (guard.activeSuppressionCount > 0 || now <= guard.suppressedUntil);
-        if (!suppressed)
+        if (!guard.isSuppressed(now))
             scheduleRescan();
         return;
     }
