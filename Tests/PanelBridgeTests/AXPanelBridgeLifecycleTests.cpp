@@ -126,7 +126,7 @@ TEST_F(LifecycleTest, ValueChangesCauseRescansOnlyForTrackedDialogsOutsideTheBri
     bridge->handleObservation({other, "AXValueChanged", AXNodeRef::element(field)});
     EXPECT_FALSE(bridge->cleanupBox().hasDebounceTimer());
 
-    // The dialog's name field while a jump's input is suppressed: typing recorded, no pass.
+    // The dialog's name field while a jump's input is suppressed: no typing recorded, no pass.
     bridge->typing().beginSuppression(clock.now());
     bridge->handleObservation({editor, "AXValueChanged", AXNodeRef::element(d.nameField)});
     EXPECT_TRUE(bridge->typing().textActivity.empty()) << "inside the suppression";
