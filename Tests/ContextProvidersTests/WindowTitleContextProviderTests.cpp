@@ -100,7 +100,8 @@ TEST_F(WindowTitleCapture, DocumentWindowGivesATitleKey) {
     EXPECT_EQ(snapshot->windowTitle, "Landing page — Figma");
     EXPECT_EQ(snapshot->primaryKey,
               ContextKey::windowTitle("Landing page", "com.figma.Desktop", AppCategory::creative));
-    EXPECT_EQ(snapshot->fallbackKeys.size(), 1u);
+    EXPECT_EQ(snapshot->fallbackKeys,
+              std::vector<ContextKey>{ContextKey::app("com.figma.Desktop", AppCategory::creative)});
 }
 
 TEST_F(WindowTitleCapture, PlaceholderTitleKeepsOnlyTheApplicationKey) {
@@ -110,7 +111,8 @@ TEST_F(WindowTitleCapture, PlaceholderTitleKeepsOnlyTheApplicationKey) {
     EXPECT_EQ(snapshot->captureMethod, "ax-title");
     EXPECT_EQ(snapshot->windowTitle, "Untitled");
     EXPECT_EQ(snapshot->primaryKey, std::nullopt);
-    EXPECT_EQ(snapshot->fallbackKeys.size(), 1u);
+    EXPECT_EQ(snapshot->fallbackKeys, std::vector<ContextKey>{ContextKey::app(
+                                          "com.apple.iWork.Pages", AppCategory::office)});
 }
 
 TEST_F(WindowTitleCapture, PrivateWindowsCarryNoKeys) {
@@ -121,6 +123,7 @@ TEST_F(WindowTitleCapture, PrivateWindowsCarryNoKeys) {
     EXPECT_TRUE(byIdentifier->isPrivate);
     EXPECT_EQ(byIdentifier->captureMethod, "ax-private");
     EXPECT_EQ(byIdentifier->windowTitle, std::nullopt);
+    EXPECT_EQ(byIdentifier->primaryKey, std::nullopt);
     EXPECT_TRUE(byIdentifier->fallbackKeys.empty());
 
     // A private-looking title counts only for applications the catalogue does not know.
@@ -128,6 +131,8 @@ TEST_F(WindowTitleCapture, PrivateWindowsCarryNoKeys) {
     const auto unknownApp = capture({"org.example.browser", "Browser", 11});
     ASSERT_TRUE(unknownApp);
     EXPECT_TRUE(unknownApp->isPrivate);
+    EXPECT_EQ(unknownApp->primaryKey, std::nullopt);
+    EXPECT_TRUE(unknownApp->fallbackKeys.empty());
     const auto knownApp = capture({"com.figma.Desktop", "Figma", 11});
     ASSERT_TRUE(knownApp);
     EXPECT_FALSE(knownApp->isPrivate);
