@@ -10,14 +10,6 @@ namespace wayrune::PathUtilities {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // The pieces of `text` between `separator`s, without empty pieces.
 std::vector<std::string> splitNonEmpty(std::string_view text, char separator) {
     std::vector<std::string> pieces;
@@ -45,7 +37,7 @@ std::string join(const std::vector<std::string>& pieces, std::size_t count) {
 
 // "~" or "~user" at the start, expanded; the text unchanged when the home is unknown.
 std::string expandTilde(const std::string& text, const FileSystemProbe& probe) {
-    if (!startsWith(text, "~"))
+    if (!text.starts_with("~"))
         return text;
     const std::size_t slash = text.find('/');
     const std::string user =
@@ -77,7 +69,7 @@ std::string standardize(std::string_view absolute, const FileSystemProbe& probe)
     }
     std::string result = "/" + join(kept, kept.size());
     constexpr std::string_view privatePrefix = "/private/";
-    if (startsWith(result, privatePrefix)) {
+    if (result.starts_with(privatePrefix)) {
         std::string rest = result.substr(privatePrefix.size() - 1);
         if (probe.exists(rest))
             result = std::move(rest);
@@ -88,7 +80,7 @@ std::string standardize(std::string_view absolute, const FileSystemProbe& probe)
 // The components of a normalised path; the first one of an absolute path is "/".
 std::vector<std::string> pathComponents(std::string_view path) {
     std::vector<std::string> components;
-    if (startsWith(path, "/"))
+    if (path.starts_with("/"))
         components.emplace_back("/");
     for (std::string& piece : splitNonEmpty(path, '/'))
         components.push_back(std::move(piece));
@@ -126,7 +118,7 @@ std::string normalizeDirectory(std::string_view path, const FileSystemProbe& pro
     if (!unicode::isValidUTF8(path) || path.find('\0') != std::string_view::npos)
         return {};
     std::string text = unicode::trimWhiteSpace(path);
-    if (startsWith(text, "file://")) {
+    if (text.starts_with("file://")) {
         if (const auto url = URLComponents::parse(text); url && url->isFileURL()) {
             const auto decoded = url->path();
             if (!decoded || decoded->find('\0') != std::string::npos)
@@ -137,10 +129,10 @@ std::string normalizeDirectory(std::string_view path, const FileSystemProbe& pro
     if (text.empty())
         return {};
     text = expandTilde(text, probe);
-    if (!startsWith(text, "/")) {
+    if (!text.starts_with("/")) {
         // Without a current directory a relative path means nothing.
         const auto current = probe.currentDirectory();
-        if (!current || !startsWith(*current, "/"))
+        if (!current || !current->starts_with("/"))
             return {};
         text = *current + "/" + text;
     }
@@ -192,7 +184,7 @@ bool isPath(std::string_view child, std::string_view parent, const FileSystemPro
         return false;
     if (normalParent == "/" || normalChild == normalParent)
         return true;
-    return startsWith(normalChild, normalParent + "/");
+    return normalChild.starts_with(normalParent + "/");
 }
 
 std::string abbreviatingHome(std::string_view path, const FileSystemProbe& probe) {
@@ -202,7 +194,7 @@ std::string abbreviatingHome(std::string_view path, const FileSystemProbe& probe
         return normal;
     if (normal == home)
         return "~";
-    if (startsWith(normal, home + "/"))
+    if (normal.starts_with(home + "/"))
         return "~" + normal.substr(home.size());
     return normal;
 }
@@ -220,7 +212,7 @@ std::string displayName(std::string_view path, const FileSystemProbe& probe) {
 
 std::string normalizeHost(std::string_view host) {
     std::string text = unicode::lowercased(unicode::trimWhiteSpace(host));
-    if (startsWith(text, "[")) {
+    if (text.starts_with("[")) {
         if (const std::size_t close = text.find(']'); close != std::string::npos) {
             return text.substr(0, close + 1);
         }
@@ -230,7 +222,7 @@ std::string normalizeHost(std::string_view host) {
     }
     while (!text.empty() && text.back() == '.')
         text.pop_back();
-    if (startsWith(text, "www."))
+    if (text.starts_with("www."))
         text.erase(0, 4);
     return text;
 }
@@ -253,7 +245,7 @@ bool host(std::string_view host, std::string_view parent) {
     const std::string normalParent = normalizeHost(parent);
     if (normalHost.empty() || normalParent.empty())
         return false;
-    return normalHost == normalParent || endsWith(normalHost, "." + normalParent);
+    return normalHost == normalParent || normalHost.ends_with("." + normalParent);
 }
 
 std::optional<URLComponents> webURLComponents(std::string_view text) {
@@ -262,7 +254,7 @@ std::optional<URLComponents> webURLComponents(std::string_view text) {
         return std::nullopt;
     const std::string_view view = trimmed;
     const std::string_view head = view.substr(0, view.find_first_of("/?#"));
-    const bool namesScheme = endsWith(head, ":") && startsWith(view.substr(head.size()), "//");
+    const bool namesScheme = head.ends_with(":") && view.substr(head.size()).starts_with("//");
     const auto components = URLComponents::parse(namesScheme ? trimmed : "https://" + trimmed);
     if (!components || !components->scheme)
         return std::nullopt;
@@ -280,7 +272,7 @@ std::vector<std::string> segments(std::string_view url) {
     std::string_view text = trimmed;
     text = text.substr(0, text.find_first_of("?#"));
     if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
-        if (endsWith(text.substr(0, slash), ":") && startsWith(text.substr(slash), "//")) {
+        if (text.substr(0, slash).ends_with(":") && text.substr(slash).starts_with("//")) {
             text.remove_prefix(slash + 2);
         }
     }
