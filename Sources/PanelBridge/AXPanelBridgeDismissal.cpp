@@ -14,12 +14,6 @@ namespace {
 // went (the application may write while the dialog is still closing).
 constexpr double saveLeadTime = 0.75;
 
-// A name typed into the field that cannot be one file in the dialog's folder.
-bool isUnsavableName(const std::string& name) {
-    return name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
-           name == "." || name == "..";
-}
-
 }  // namespace
 
 void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
@@ -58,7 +52,8 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
 
     std::optional<std::string> filename;
     if (panel.lastFilename && !panel.lastFilename->empty()) {
-        if (isUnsavableName(*panel.lastFilename)) {
+        // A name that cannot be one file in the dialog's folder was never saved there.
+        if (!PanelDirectoryResolver::isSafeComponent(*panel.lastFilename)) {
             finishDismissal(panel, false);
             return;
         }
