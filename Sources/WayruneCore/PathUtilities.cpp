@@ -136,10 +136,7 @@ std::string normalizeDirectory(std::string_view path, const FileSystemProbe& pro
             return {};
         text = *current + "/" + text;
     }
-    std::string result = standardize(text, probe);
-    while (result.size() > 1 && result.back() == '/')
-        result.pop_back();
-    return result;
+    return standardize(text, probe);
 }
 
 bool isDirectoryAvailable(std::string_view path, const FileSystemProbe& probe) {
