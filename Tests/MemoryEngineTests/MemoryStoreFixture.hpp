@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MemoryEngine/MemoryStore.hpp"
+#include "MemoryEngineTests/ErrorOf.hpp"
 #include "MemoryEngineTests/TempFolder.hpp"
 #include "Support/Core/SequentialUuidGenerator.hpp"
 #include "WayruneCore/Concurrency/VirtualClock.hpp"
@@ -14,18 +15,6 @@
 #include "WayruneCore/WayruneError.hpp"
 
 namespace wayrune::test {
-
-// Runs `body` and returns the WayruneError it throws (fails the test when none is thrown).
-template <class Body>
-WayruneError errorOf(Body&& body) {
-    try {
-        body();
-    } catch (const WayruneError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "expected a WayruneError";
-    return WayruneError::storage("<none thrown>");
-}
 
 // A store on a real database in a temporary folder, with a virtual clock, sequential
 // identifiers and a volumes root inside the folder (a missing "Volumes/<name>" is a

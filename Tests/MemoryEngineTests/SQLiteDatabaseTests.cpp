@@ -10,26 +10,16 @@
 #include <limits>
 #include <stdexcept>
 
+#include "MemoryEngineTests/ErrorOf.hpp"
 #include "MemoryEngineTests/TempFolder.hpp"
 #include "WayruneCore/WayruneError.hpp"
 
 namespace wayrune {
 namespace {
 
+using test::errorOf;
 using test::modeOf;
 using test::TempFolder;
-
-// Runs `body` and returns the WayruneError it throws (fails the test when none is thrown).
-template <class Body>
-WayruneError errorOf(Body&& body) {
-    try {
-        body();
-    } catch (const WayruneError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "expected a WayruneError";
-    return WayruneError::storage("<none thrown>");
-}
 
 class SQLiteDatabaseTest : public ::testing::Test {
 protected:
