@@ -73,7 +73,9 @@ TEST_F(RuleQueryTest, AVeryLongAddressIsProbedInsteadOfExpanded) {
     const auto statement = MemoryStore::ruleQuery({}, {"example.com" + path}, open, save);
     ASSERT_TRUE(statement);
     EXPECT_THAT(statement->sql, ::testing::HasSubstr("instr(?, value || '/') = 1"));
-    EXPECT_EQ(matchedValues(snapshot, open, save, true).size(), 2u);
+    EXPECT_EQ(matchedValues(snapshot, open, save, true),
+              (std::vector<std::string>{"open urlPathPrefix||example.com/s0/s1",
+                                        "save urlPathPrefix||example.com" + path}));
 }
 
 TEST_F(RuleQueryTest, TheLookupUsesAnIndexNotAScanOfTheRules) {
