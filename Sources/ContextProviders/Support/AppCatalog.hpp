@@ -79,11 +79,6 @@ struct AppCatalog {
 template <>
 struct std::hash<wayrune::TitleAppProfile> {
     std::size_t operator()(const wayrune::TitleAppProfile& profile) const noexcept {
-        std::size_t seed = wayrune::hashFields(profile.category);
-        for (const auto& name : profile.appNames) {
-            wayrune::hashCombine(seed, std::hash<std::string>{}(name));
-        }
-        wayrune::hashCombine(seed, static_cast<std::size_t>(profile.strategy));
-        return seed;
+        return wayrune::hashFields(profile.category, profile.appNames, profile.strategy);
     }
 };
