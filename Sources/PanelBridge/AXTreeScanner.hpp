@@ -105,15 +105,8 @@ struct std::hash<wayrune::ScannedElement> {
 template <>
 struct std::hash<wayrune::CollectionSample> {
     std::size_t operator()(const wayrune::CollectionSample& c) const noexcept {
-        std::size_t seed = wayrune::hashFields(c.role, c.description, c.identifier, c.frame);
-        for (const auto& url : c.itemURLs)
-            wayrune::hashCombine(seed, std::hash<std::string>{}(url));
-        wayrune::hashCombine(seed, c.itemURLs.size());
-        for (const auto& url : c.directoryURLs)
-            wayrune::hashCombine(seed, std::hash<std::string>{}(url));
-        wayrune::hashCombine(seed, c.directoryURLs.size());
-        wayrune::hashCombine(seed, wayrune::hashFields(c.selectedCount, c.sheetDepth));
-        return seed;
+        return wayrune::hashFields(c.role, c.description, c.identifier, c.frame, c.itemURLs,
+                                   c.directoryURLs, c.selectedCount, c.sheetDepth);
     }
 };
 
