@@ -81,8 +81,6 @@ public:
     // A point in time in the document's date form.
     double date(std::string_view key) const;
 
-    JSONDateForm dateForm() const { return dates_; }
-
 private:
     const nlohmann::json* find(std::string_view key) const;
     [[noreturn]] void fail(std::string_view key, std::string_view problem,
