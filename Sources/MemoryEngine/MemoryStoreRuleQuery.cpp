@@ -74,7 +74,9 @@ std::optional<MemoryStore::Statement> MemoryStore::ruleQuery(
             if (!running.empty())
                 running += '/';
             running += segment;
-            exactKeys.push_back("urlPathPrefix||" + running);
+            exactKeys.push_back(
+                ContextKey{AppCategory::browser, ContextSourceType::urlPathPrefix, "", running}
+                    .storageKey());
         }
     }
     // One binding per distinct key.
