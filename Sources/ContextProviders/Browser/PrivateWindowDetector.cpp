@@ -2,6 +2,7 @@
 
 #include "ContextProviders/Browser/AddressBarLocator.hpp"
 #include "ContextProviders/Support/AXTraversal.hpp"
+#include "ContextProviders/Support/TextCleaning.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
@@ -209,15 +210,6 @@ const std::array<std::string_view, 72> PrivateWindowDetector::axMarkers{
 
 namespace {
 
-template <std::size_t N>
-bool containsAny(const std::string& lowered, const std::array<std::string_view, N>& markers) {
-    for (const std::string_view marker : markers) {
-        if (lowered.find(marker) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // A text field's value is what the user typed, never a sign of the window's mode.
 bool fieldLabelsLookPrivate(const AXNode& node) {
     return PrivateWindowDetector::metadataMatchesPrivate(
@@ -232,7 +224,7 @@ bool PrivateWindowDetector::titleLooksPrivate(const std::optional<std::string>& 
     const std::string lowered = unicode::lowercased(*title);
     if (lowered.empty())
         return false;
-    return containsAny(lowered, titleMarkers);
+    return TextCleaning::containsAny(lowered, titleMarkers);
 }
 
 bool PrivateWindowDetector::metadataMatchesPrivate(
@@ -248,7 +240,7 @@ bool PrivateWindowDetector::metadataMatchesPrivate(
     const std::string lowered = unicode::lowercased(joined);
     if (lowered.empty())
         return false;
-    return containsAny(lowered, axMarkers);
+    return TextCleaning::containsAny(lowered, axMarkers);
 }
 
 bool PrivateWindowDetector::nodeLooksPrivate(const AXNode& node) {

@@ -24,15 +24,6 @@ constexpr std::array<std::string_view, 10> channelWords{"channel",    "频道", 
                                                         "canal",      "chaîne", "chaine", "canale",
                                                         "チャンネル", "채널"};
 
-template <std::size_t N>
-bool containsAny(const std::string& text, const std::array<std::string_view, N>& words) {
-    for (const std::string_view word : words) {
-        if (text.find(word) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 std::string badgeFree(std::string_view text) {
     return TextCleaning::strippingUnreadBadges(text);
 }
@@ -160,12 +151,13 @@ std::optional<std::string> IMTitleCleaner::slackName(std::string_view title) {
     if (const auto marker = kindMarker.firstMatch(head)) {
         kind = unicode::lowercased(trimBlanksAndParentheses(marker->matched));
         name = marker->before;
-        if (containsAny(*kind, directMessageWords))
+        if (TextCleaning::containsAny(*kind, directMessageWords))
             name = youMark.replaceAll(name);
     }
     name = badgeFree(name);
     const bool startsWithHash = name.starts_with('#');
-    const bool isChannel = startsWithHash || (kind && containsAny(*kind, channelWords));
+    const bool isChannel =
+        startsWithHash || (kind && TextCleaning::containsAny(*kind, channelWords));
     if (parts.size() == 1 && !kind && !startsWithHash)
         return std::nullopt;
     if (startsWithHash)

@@ -76,6 +76,12 @@ std::vector<std::string> TextCleaning::segments(std::string_view text) {
     return result;
 }
 
+bool TextCleaning::containsAny(std::string_view text, std::span<const std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [text](std::string_view word) {
+        return text.find(word) != std::string_view::npos;
+    });
+}
+
 std::optional<std::string> TextCleaning::normalizedLabel(const std::optional<std::string>& title) {
     if (!title)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ struct TextCleaning {
     // A window title as a snapshot keeps it (`PathUtilities::normalizeLabel`); nothing for
     // a missing title or one that normalises to empty text.
     static std::optional<std::string> normalizedLabel(const std::optional<std::string>& title);
+
+    // Whether `text` contains one of `words` byte for byte; callers that ignore case
+    // lower-case the text and keep the words in lower case.
+    static bool containsAny(std::string_view text, std::span<const std::string_view> words);
 };
 
 }  // namespace wayrune

@@ -1,5 +1,7 @@
 #include "ContextProviders/WindowTitle/WindowTitleContextProvider.hpp"
 
+#include <array>
+
 #include "ContextProviders/Browser/PrivateWindowDetector.hpp"
 #include "ContextProviders/Support/AppCatalog.hpp"
 #include "ContextProviders/Support/SystemAccessibilityReader.hpp"
@@ -25,12 +27,9 @@ ContextSnapshot privateSnapshot(const HostAppInfo& host, AppCategory category, d
 bool identifierLooksPrivate(const std::optional<std::string>& identifier) {
     if (!identifier)
         return false;
-    const std::string lower = unicode::lowercased(*identifier);
-    for (const std::string_view marker : {"incognito", "inprivate", "privatebrowsing"}) {
-        if (lower.find(marker) != std::string::npos)
-            return true;
-    }
-    return false;
+    static constexpr std::array<std::string_view, 3> markers{"incognito", "inprivate",
+                                                             "privatebrowsing"};
+    return TextCleaning::containsAny(unicode::lowercased(*identifier), markers);
 }
 
 }  // namespace
