@@ -139,6 +139,7 @@ TEST_F(ResolutionTest, TheWindowFallbackIsNotUsedBesideAPrimaryKeyOrADirectRule)
     // A rule of the dialog's own side, even one for the whole application, comes first.
     stored(editorAppKey(), save, folder("App"));
     const auto result = store().resolve(appSnapshot("com.example.editor"), save, settings);
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(result.best->path, folder("App"));
     EXPECT_TRUE(result.suggestions.empty());
 }
