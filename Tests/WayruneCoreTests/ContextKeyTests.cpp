@@ -89,10 +89,13 @@ TEST(ContextKey, DomainFromURLIsAbsentWithoutAUsableHost) {
          {"", "not a url", "file:///tmp/a", "ftp://example.com/", "https://./x", "https:///path"}) {
         EXPECT_EQ(ContextKey::domainFromURL(url), std::nullopt) << url;
     }
+}
+
+TEST(ContextKey, GroupDiffersFromContactOnlyByItsScopeSuffix) {
     const auto contact = ContextKey::contact("Team", "com.chat");
     const auto group = ContextKey::group("Team", "com.chat");
     EXPECT_EQ(contact.value, group.value);
-    EXPECT_NE(contact.scope, group.scope);
+    EXPECT_EQ(group.scope, contact.scope + "#group");
     EXPECT_TRUE(group.isGroup());
     EXPECT_FALSE(contact.isGroup());
 }
@@ -112,7 +115,8 @@ TEST(ContextKey, CategoryCountsForEqualityButNotForStorageKey) {
 
 TEST(ContextKey, SourceTypesHaveTheirSpecificity) {
     EXPECT_EQ(specificity(Source::urlPathPrefix), 50);
-    EXPECT_EQ(specificity(Source::domain), specificity(Source::contact));
+    EXPECT_EQ(specificity(Source::domain), 40);
+    EXPECT_EQ(specificity(Source::contact), 40);
     EXPECT_EQ(specificity(Source::windowTitle), 20);
     EXPECT_EQ(specificity(Source::appOnly), 10);
 }
