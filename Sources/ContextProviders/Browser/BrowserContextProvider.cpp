@@ -25,6 +25,14 @@ bool hasToolbar(const AXNodePtr& window, const CancelToken& token) {
                 .empty();
 }
 
+// The process's candidate windows other than `primary`, in the reader's order.
+std::vector<AXNodePtr> otherWindows(const AccessibilityReading& accessibility, std::int32_t pid,
+                                    const AXNodePtr& primary) {
+    std::vector<AXNodePtr> others = accessibility.candidateWindows(pid);
+    std::erase(others, primary);
+    return others;
+}
+
 }  // namespace
 
 // What one capture knows of its host.
@@ -200,11 +208,8 @@ ContextSnapshot BrowserContextProvider::geckoRead(const Capture& capture,
 
     // A window that shows no toolbar yet may still be loading: look once more after a
     // short pause.
-    std::vector<AXNodePtr> probed{window};
-    for (AXNodePtr& other : accessibility_->candidateWindows(capture.app.pid)) {
-        if (other != window)
-            probed.push_back(std::move(other));
-    }
+    std::vector<AXNodePtr> probed = otherWindows(*accessibility_, capture.app.pid, window);
+    probed.insert(probed.begin(), window);
     const bool anyToolbar = std::any_of(probed.begin(), probed.end(), [&](const AXNodePtr& w) {
         return hasToolbar(w, capture.token);
     });
@@ -236,11 +241,7 @@ std::optional<ContextSnapshot> BrowserContextProvider::geckoSnapshot(
     if (const auto address = AddressBarLocator::url(primary, capture.token)) {
         return capture.site(TextCleaning::normalizedLabel(axTitle), *address, "ax");
     }
-    std::vector<AXNodePtr> others;
-    for (AXNodePtr& other : accessibility_->candidateWindows(capture.app.pid)) {
-        if (other != primary)
-            others.push_back(std::move(other));
-    }
+    const std::vector<AXNodePtr> others = otherWindows(*accessibility_, capture.app.pid, primary);
     for (const AXNodePtr& other : others) {
         if (PrivateWindowDetector::axWindowLooksPrivate(other, capture.token))
             return capture.privateWindow("ax-private");
