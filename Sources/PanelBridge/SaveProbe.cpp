@@ -30,14 +30,6 @@ const std::vector<std::string_view>* rewritePrefixes(std::string_view client) {
     return nullptr;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 bool isNumeric(char32_t scalar) {
     return u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
@@ -125,7 +117,7 @@ SaveProbe::Result SaveProbe::inspect(std::optional<double> previousDate,
         if (token.isCancelled())
             return {false, date};
         const bool rewrite = isPossibleRewrite(name);
-        const bool byStem = stem && startsWith(unicode::lowercased(name), *stem);
+        const bool byStem = stem && unicode::lowercased(name).starts_with(*stem);
         const auto path = join(directory, name);
         if (!(byStem || rewrite) || !writtenSince(files, path, since))
             continue;
@@ -141,7 +133,7 @@ SaveProbe::Result SaveProbe::inspect(std::optional<double> previousDate,
 }
 
 bool SaveProbe::isPossibleRewrite(std::string_view name) const {
-    if (startsWith(name, "."))
+    if (name.starts_with("."))
         return false;
     if (!filename)
         return clickedSave;
@@ -155,7 +147,7 @@ bool SaveProbe::isPossibleRewrite(std::string_view name) const {
         return false;
     }
     const bool prefixed = std::any_of(prefixes->begin(), prefixes->end(),
-                                      [&](auto prefix) { return startsWith(lowered, prefix); });
+                                      [&](auto prefix) { return lowered.starts_with(prefix); });
     return prefixed && numericCount(lowered) > 5;
 }
 
@@ -167,7 +159,7 @@ bool SaveProbe::filenameMatchesSavedEntry(std::string_view expectedName,
         return false;
     const auto loweredCandidate = unicode::lowercased(candidate);
     for (const auto suffix : strippableSuffixes) {
-        if (endsWith(loweredCandidate, suffix)) {
+        if (loweredCandidate.ends_with(suffix)) {
             // The suffixes are ASCII, so they are as long in the original as lower-cased.
             candidate.resize(candidate.size() - suffix.size());
             break;
@@ -177,7 +169,7 @@ bool SaveProbe::filenameMatchesSavedEntry(std::string_view expectedName,
         return false;
     if (unicode::equalsIgnoringCase(expected, candidate))
         return true;
-    if (startsWith(unicode::lowercased(candidate), unicode::lowercased(expected) + "."))
+    if (unicode::lowercased(candidate).starts_with(unicode::lowercased(expected) + "."))
         return true;
 
     const auto e = split(expected);
@@ -196,19 +188,19 @@ bool SaveProbe::filenameMatchesSavedEntry(std::string_view expectedName,
 bool SaveProbe::isDeduplicatedStem(std::string_view candidateStem, std::string_view baseStem) {
     const auto candidate = unicode::lowercased(candidateStem);
     const auto base = unicode::lowercased(baseStem);
-    if (base.empty() || !startsWith(candidate, base))
+    if (base.empty() || !candidate.starts_with(base))
         return false;
     const std::string_view rest = std::string_view(candidate).substr(base.size());
     if (rest.empty())
         return true;
-    if (rest.size() >= 3 && startsWith(rest, " (") && endsWith(rest, ")"))
+    if (rest.size() >= 3 && rest.starts_with(" (") && rest.ends_with(")"))
         return isAllNumeric(rest.substr(2, rest.size() - 3));
     if ((rest.front() == ' ' || rest.front() == '-' || rest.front() == '_') &&
         isAllNumeric(rest.substr(1))) {
         return true;
     }
     for (const std::string_view word : {std::string_view(" copy"), std::string_view(" 副本")}) {
-        if (startsWith(rest, word)) {
+        if (rest.starts_with(word)) {
             const auto tail = trimSpacesAndTabs(rest.substr(word.size()));
             return tail.empty() || isAllNumeric(tail);
         }
