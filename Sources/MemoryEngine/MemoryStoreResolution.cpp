@@ -53,13 +53,9 @@ ResolutionResult MemoryStore::resolve(const ContextSnapshot& snapshot, PanelActi
 std::optional<MemoryRule> MemoryStore::lastWindowFolder(
     const ContextSnapshot& snapshot, PanelActionType action,
     const std::vector<BlacklistEntry>& excluding) {
-    // Served by the partial index idx_memory_rules_recent_title.
-    std::string sql(MemoryStoreSQL::selectRuleColumns);
-    sql +=
-        "WHERE scope = ? AND action = ? AND source_type = 'windowTitle'\n"
-        "ORDER BY last_used_at DESC, rowid DESC LIMIT 1;";
-    const auto rows = db_->query(
-        sql, {SQLiteText{snapshot.app.bundleID}, SQLiteText{std::string(toText(action))}});
+    const auto rows =
+        db_->query(MemoryStoreSQL::selectLatestWindowRule(),
+                   {SQLiteText{snapshot.app.bundleID}, SQLiteText{std::string(toText(action))}});
     if (rows.empty())
         return std::nullopt;
     MemoryRule rule = decodeRule(rows.front());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace wayrune::MemoryStoreSQL {
@@ -10,5 +11,13 @@ inline constexpr std::string_view selectRuleColumns =
     "SELECT id, category, source_type, scope, value, action, folder_path,\n"
     "       is_pinned, hit_count, created_at, last_used_at, note\n"
     "FROM memory_rules\n";
+
+// The most recent window-title rule of an application (bound: scope, then action); served
+// by the partial index idx_memory_rules_recent_title.
+inline std::string selectLatestWindowRule() {
+    return std::string(selectRuleColumns) +
+           "WHERE scope = ? AND action = ? AND source_type = 'windowTitle'\n"
+           "ORDER BY last_used_at DESC, rowid DESC LIMIT 1;";
+}
 
 }  // namespace wayrune::MemoryStoreSQL

@@ -194,11 +194,8 @@ TEST_F(ResolutionTest, ItsStatementsSearchByIndexWithoutStatistics) {
     EXPECT_THAT(rulePlan, ::testing::Not(::testing::HasSubstr("SCAN"))) << rulePlan;
     EXPECT_THAT(rulePlan, ::testing::HasSubstr("USING INDEX")) << rulePlan;
 
-    const auto windowPlan =
-        planOf(std::string(MemoryStoreSQL::selectRuleColumns) +
-                   "WHERE scope = ? AND action = ? AND source_type = 'windowTitle'\n"
-                   "ORDER BY last_used_at DESC, rowid DESC LIMIT 1;",
-               {SQLiteText{"com.example.editor"}, SQLiteText{"save"}});
+    const auto windowPlan = planOf(MemoryStoreSQL::selectLatestWindowRule(),
+                                   {SQLiteText{"com.example.editor"}, SQLiteText{"save"}});
     EXPECT_THAT(windowPlan, ::testing::HasSubstr("USING INDEX idx_memory_rules_recent_title"))
         << windowPlan;
     EXPECT_THAT(windowPlan, ::testing::Not(::testing::HasSubstr("SCAN"))) << windowPlan;
