@@ -105,15 +105,13 @@ std::optional<GoToTarget> GoToFolderSearch::findGoToField(
             continue;
         const bool labelled = std::any_of(
             windowScan.staticTexts.begin(), windowScan.staticTexts.end(), [](const auto& text) {
-                return !PanelLexicon::normalize(label(text)).empty() &&
-                       PanelLexicon::matches(label(text), PanelLexicon::goToLabels);
+                return PanelLexicon::matches(label(text), PanelLexicon::goToLabels);
             });
         if (!labelled)
             continue;
         std::optional<AXNodeRef> button;
         for (const auto& candidate : windowScan.buttons) {
             if (candidate.attributes.enabled &&
-                !PanelLexicon::normalize(candidate.attributes.title).empty() &&
                 PanelLexicon::matches(candidate.attributes.title, PanelLexicon::goToButtons)) {
                 button = candidate.node;
                 break;
