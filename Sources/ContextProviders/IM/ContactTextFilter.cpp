@@ -319,7 +319,8 @@ std::optional<std::string> ContactTextFilter::cleanChannelName(std::string_view 
     const std::string& name = texts->second;
     if (name.empty() || unicode::graphemeCount(name) > maxNameCharacters)
         return std::nullopt;
-    if (hasEllipsisEnd(name) || name == "..." || name == "\u2026")
+    // NFKC has already written "…" as "...".
+    if (hasEllipsisEnd(name))
         return std::nullopt;
     if (refusedByFilter(name))
         return std::nullopt;
