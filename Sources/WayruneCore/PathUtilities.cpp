@@ -102,14 +102,6 @@ bool isAvailableNormalized(const std::string& path, const FileSystemProbe& probe
     return !path.empty() && probe.isDirectory(path) && probe.isReadable(path);
 }
 
-std::string asciiLower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string normalizeDirectory(std::string_view path, const FileSystemProbe& probe) {
@@ -255,7 +247,7 @@ std::optional<URLComponents> webURLComponents(std::string_view text) {
     const auto components = URLComponents::parse(namesScheme ? trimmed : "https://" + trimmed);
     if (!components || !components->scheme)
         return std::nullopt;
-    const std::string scheme = asciiLower(*components->scheme);
+    const std::string scheme = unicode::lowercased(*components->scheme);
     if (scheme != "http" && scheme != "https")
         return std::nullopt;
     const auto rawHost = components->host();

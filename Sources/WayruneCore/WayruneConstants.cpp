@@ -3,8 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "WayruneCore/PercentCoding.hpp"
@@ -31,12 +29,6 @@ std::optional<std::string> mailto(std::string_view address,
     return url;
 }
 
-std::string lowercasedASCII(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The origin ("scheme://host[:port]") of text that parses as an http(s) URL with a host,
 // or nothing. The strict parser refuses what is no URL at all ("https://ho{st"), which a
 // configured address must not slip into the links.
@@ -44,7 +36,7 @@ std::optional<std::string> webOrigin(std::string_view text) {
     const auto url = URLComponents::parse(unicode::trimWhiteSpace(text));
     if (!url || !url->scheme)
         return std::nullopt;
-    const std::string scheme = lowercasedASCII(*url->scheme);
+    const std::string scheme = unicode::lowercased(*url->scheme);
     if (scheme != "http" && scheme != "https")
         return std::nullopt;
     if (!url->percentEncodedHost || url->percentEncodedHost->empty())
