@@ -288,6 +288,7 @@ TEST_F(RouterResolveTest, TwoRulesForOneFolderGiveOneCandidate) {
         makeRule(key(urlPathPrefix, "", "example.com/a", browser), save, home("Site") + "/");
     const auto other = makeRule(key(appOnly, "com.x", ""), open, home("Other"));
     const auto result = resolve({site, other}, {same});
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate(home("Site"), Source::borrowed, Tier::medium, same));
     EXPECT_EQ(result.suggestions,
               std::vector{candidate(home("Other"), Source::rule, Tier::low, other)});
@@ -298,6 +299,7 @@ TEST_F(RouterResolveTest, ADeeperBorrowedPrefixBeatsAnUnpinnedDirectDomainRule) 
     const auto borrowed =
         makeRule(key(urlPathPrefix, "", "example.com/reports", browser), save, home("Reports"));
     auto result = resolve({direct}, {borrowed});
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate(home("Reports"), Source::borrowed, Tier::medium, borrowed));
     EXPECT_TRUE(result.isBorrowed);
     EXPECT_EQ(result.matchedKey, borrowed.contextKey);
@@ -307,6 +309,7 @@ TEST_F(RouterResolveTest, ADeeperBorrowedPrefixBeatsAnUnpinnedDirectDomainRule) 
     // A pinned direct rule is the user's explicit choice and stays first.
     direct.isPinned = true;
     result = resolve({direct}, {borrowed});
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate(home("Site"), Source::rule, Tier::pinned, direct));
     EXPECT_FALSE(result.isBorrowed);
     EXPECT_EQ(result.suggestions,
@@ -349,6 +352,7 @@ TEST_F(RouterResolveTest, BorrowedPrefixMustBeNarrowerThanEveryDirectRule) {
     const auto result = resolve({coarse, deep}, {borrowed});
     // The deep direct prefix is not beaten, so it stays first; the domain rule it does beat
     // still comes before the borrowed rule of the same class.
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(result.best->path, home("Deep"));
     ASSERT_EQ(result.suggestions.size(), 2u);
     EXPECT_EQ(result.suggestions[0].path, home("Site"));
@@ -361,6 +365,7 @@ TEST_F(RouterResolveTest, ApplicationRulesRankLast) {
         makeRule(key(appOnly, "com.google.Chrome", "", browser), open, home("App"), true);
     const auto site = makeRule(key(domain, "", "example.com", browser), save, home("Site"));
     auto result = resolve({app}, {site});
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate(home("Site"), Source::borrowed, Tier::medium, site));
     EXPECT_EQ(result.suggestions,
               std::vector{candidate(home("App"), Source::rule, Tier::low, app)});
@@ -369,6 +374,7 @@ TEST_F(RouterResolveTest, ApplicationRulesRankLast) {
     const auto editorApp = makeRule(key(appOnly, "com.x", ""), open, home("App"));
     const auto title = makeRule(key(windowTitle, "com.x", "Doc"), save, home("Other"));
     result = resolve({editorApp}, {title}, false, title.contextKey);
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate(home("Other"), Source::borrowed, Tier::medium, title));
     EXPECT_EQ(result.suggestions,
               std::vector{candidate(home("App"), Source::rule, Tier::medium, editorApp)});
@@ -381,6 +387,7 @@ TEST_F(RouterResolveTest, LegacyChatNameRulesRankBelowTheExactChat) {
                                  /*pinned=*/false, /*lastUsed=*/999);
     const auto legacyBorrowed = makeRule(key(contact, slack, "Alice", im), save, home("Reports"));
     auto result = resolve({legacy, exact}, {legacyBorrowed}, true, primary);
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate(home("Chat"), Source::rule, Tier::high, exact));
     EXPECT_EQ(
         result.suggestions,
@@ -389,6 +396,7 @@ TEST_F(RouterResolveTest, LegacyChatNameRulesRankBelowTheExactChat) {
 
     // On its own the legacy rule is only suggested.
     result = resolve({legacy}, {}, true, primary);
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate(home("Other"), Source::rule, Tier::medium, legacy));
 
     // Without " · " in the primary key there are no legacy entries.
@@ -400,6 +408,7 @@ TEST_F(RouterResolveTest, AMissingFolderGivesWayToItsParentOrToAnotherRule) {
     const auto gone =
         makeRule(key(domain, "", "example.com", browser), open, "/Users/me/Projects/Kept/Gone");
     auto result = resolve({gone});
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate("/Users/me/Projects/Kept", Source::rule, Tier::low, gone));
     EXPECT_EQ(result.confidence, Tier::low);
     EXPECT_TRUE(result.usedFallbackForUnavailable);
@@ -415,6 +424,7 @@ TEST_F(RouterResolveTest, AMissingFolderGivesWayToItsParentOrToAnotherRule) {
     auto nextBest = makeRule(key(domain, "", "example.com", browser), open, home("Reports"));
     nextBest.lastUsedAt = 1;  // ranks after `gone`
     result = resolve({gone, nextBest}, {laterGone});
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate(home("Reports"), Source::rule, Tier::medium, nextBest));
     EXPECT_TRUE(result.usedFallbackForUnavailable);
     EXPECT_EQ(result.suggestions,
@@ -426,9 +436,11 @@ TEST_F(RouterResolveTest, AMissingFolderGivesWayToItsParentOrToAnotherRule) {
     const auto pinnedSite =
         makeRule(key(domain, "", "example.com", browser), open, home("Site"), true);
     result = resolve({pinnedSite, pinnedGone});
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(result.best->path, home("Site"));
     EXPECT_EQ(result.confidence, Tier::medium);
     result = resolve({gone, available});
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(result.best->path, home("App"));
     EXPECT_EQ(result.confidence, Tier::low);
 }
@@ -460,6 +472,7 @@ TEST_F(RouterResolveTest, BlacklistedAndEmptyFoldersAreSkippedWithoutLoweringThe
     const BlacklistEntry privateFolder{ids.next(), BlacklistEntry::Kind::folderPrefix,
                                        home("Private"), "", 0};
     const auto result = resolve({hidden, empty, shown}, {}, true, std::nullopt, {privateFolder});
+    ASSERT_TRUE(result.best);
     EXPECT_EQ(*result.best, candidate(home("Site"), Source::rule, Tier::high, shown));
     EXPECT_FALSE(result.usedFallbackForUnavailable);
     EXPECT_TRUE(result.suggestions.empty());

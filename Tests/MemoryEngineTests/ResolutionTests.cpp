@@ -56,6 +56,7 @@ TEST_F(ResolutionTest, ABrowserPageBorrowsTheOtherSidesFolderAndWritesNothing) {
     const auto direct = store().resolve(snapshot, save, settings);
     EXPECT_EQ(direct.confidence, ConfidenceTier::high);
     EXPECT_FALSE(direct.isBorrowed);
+    ASSERT_TRUE(direct.best);
     EXPECT_EQ(direct.best->source, FolderCandidate::Source::rule);
     EXPECT_EQ(direct.decision(true), TriggerDecision::autoJump);
 
