@@ -14,10 +14,7 @@ std::vector<std::string> buttonLabels(const AXScanResult& scan) {
     for (const auto& button : scan.buttons) {
         if (button.sheetDepth != 0)
             continue;
-        const auto& a = button.attributes;
-        std::string label = !a.title.empty()         ? a.title
-                            : !a.description.empty() ? a.description
-                                                     : a.value.value_or("");
+        auto label = GoToFolderSearch::label(button);
         if (!label.empty())
             labels.push_back(std::move(label));
     }

@@ -71,7 +71,7 @@ public:
     LandingState verifyLanding(const AXScanResult& scan, const PanelClassification& classification,
                                const std::string& target) const;
 
-    // What a static text says: its title, else its description, else its value.
+    // What a control says to a person: its title, else its description, else its value.
     static std::string label(const ScannedElement& element);
 
 private:
