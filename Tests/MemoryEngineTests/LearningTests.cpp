@@ -78,7 +78,7 @@ TEST_F(LearningTest, ARuleOnADisconnectedVolumeOrAVanishedSubfolderKeepsItsFolde
              external);
     store().insertRuleRow(onVolume);
     EXPECT_EQ(store().recordSelection(snapshot, save, folder("Pictures")), std::nullopt);
-    EXPECT_EQ(store().fetchRule(onVolume.id)->folderPath, external);
+    EXPECT_EQ(store().fetchRule(onVolume.id).value().folderPath, external);
     EXPECT_EQ(recentPaths(), std::vector<std::string>{folder("Pictures")});
 
     // A folder that vanished below the one chosen now (the dialog fell back to its parent).
@@ -87,7 +87,7 @@ TEST_F(LearningTest, ARuleOnADisconnectedVolumeOrAVanishedSubfolderKeepsItsFolde
     auto vanished = rule(onVolume.contextKey, save, parent + "/Deleted");
     store().insertRuleRow(vanished);
     EXPECT_EQ(store().recordSelection(snapshot, save, parent), std::nullopt);
-    EXPECT_EQ(store().fetchRule(vanished.id)->folderPath, parent + "/Deleted");
+    EXPECT_EQ(store().fetchRule(vanished.id).value().folderPath, parent + "/Deleted");
     // A vanished folder elsewhere is replaced.
     EXPECT_TRUE(store().recordSelection(snapshot, save, folder("Unrelated")));
 }
@@ -146,7 +146,8 @@ TEST_F(LearningTest, TheLargestHitCountStaysAtTheMaximum) {
     const auto learned = store().recordSelection(browserSnapshot("example.com"), save, folder("A"));
     ASSERT_TRUE(learned);
     EXPECT_EQ(learned->hitCount, std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(store().fetchRule(imported.id)->hitCount, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(store().fetchRule(imported.id).value().hitCount,
+              std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(LearningTest, AFailureInsideTheTransactionLeavesNoRule) {
@@ -249,8 +250,8 @@ TEST_F(PinningTest, SetPinnedAndDeleteWorkByIdentifier) {
     store().insertRuleRow(stored);
     clock.advance(5);
     store().setPinned(stored.id, true);
-    EXPECT_TRUE(store().fetchRule(stored.id)->isPinned);
-    EXPECT_EQ(store().fetchRule(stored.id)->lastUsedAt, stored.lastUsedAt);
+    EXPECT_TRUE(store().fetchRule(stored.id).value().isPinned);
+    EXPECT_EQ(store().fetchRule(stored.id).value().lastUsedAt, stored.lastUsedAt);
     store().deleteRule(stored.id);
     store().deleteRule(stored.id);
     const auto error = errorOf([&] { store().setPinned(stored.id, false); });

@@ -122,7 +122,7 @@ TEST_F(ResolutionTest, AnApplicationWithoutContextFallsBackToItsLatestWindow) {
     EXPECT_EQ(result.confidence, ConfidenceTier::high);
     EXPECT_EQ(result.suggestions.size(), 1u);
     EXPECT_EQ(result.suggestions.front().path, folder("Borrowed"));
-    EXPECT_EQ(store().fetchRule(latest.id)->contextKey, titleKey("Budget"));
+    EXPECT_EQ(store().fetchRule(latest.id).value().contextKey, titleKey("Budget"));
 
     // Only the latest window counts: when it is blacklisted there is no window fallback.
     store().addBlacklistEntry({uuids.next(), BlacklistEntry::Kind::contextKey,
