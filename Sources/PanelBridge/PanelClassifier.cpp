@@ -115,7 +115,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
         result.reasons.push_back(std::move(reason));
     };
 
-    // 1. Working lists.
+    // The controls of the dialog itself, not of a sheet on it.
     const auto buttons = topLevel(scan.buttons);
     Elements fields;
     for (const auto* e : topLevel(scan.textFields)) {
@@ -134,7 +134,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
             nameCandidates.push_back(e);
     }
 
-    // 2. Identified name field.
+    // The name field the system marks with its identifier.
     const auto* identifiedField = firstWhere(fields, [](const ScannedElement& e) {
         return std::any_of(PanelLexicon::filenameFieldIdentifiers.begin(),
                            PanelLexicon::filenameFieldIdentifiers.end(), [&](std::string_view id) {
@@ -144,7 +144,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
     if (identifiedField)
         add(result.saveScore, 4, "save:name-field-identifier");
 
-    // 3. Labelled and generic name fields.
+    // Name fields found by their labels.
     const auto* labelledField = firstWhere(nameCandidates, [](const ScannedElement& e) {
         return anyTextMatches(e, PanelLexicon::filenameLabels);
     });
@@ -156,7 +156,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
             return PanelLexicon::matches(textOf(e), PanelLexicon::filenameLabels);
         }) != nullptr;
 
-    // 4. Save labels.
+    // Labels only a Save dialog shows.
     const bool anyTagsField = firstWhere(fields, isTagsField) != nullptr;
     const bool saveLabelText =
         firstWhere(texts, [](const ScannedElement& e) {
@@ -165,7 +165,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
     if (labelledField || anyTagsField || saveLabelText)
         add(result.saveScore, 2, "save:label");
 
-    // 5. Buttons.
+    // The buttons.
     const auto* saveButton = firstWhere(buttons, [](const ScannedElement& e) {
         return titleOrDescriptionMatches(e, PanelLexicon::saveButtons);
     });
@@ -180,7 +180,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
         return equalsIgnoringCase(e.attributes.identifier, "OKButton");
     });
 
-    // 6.–8. Button, title and field signals.
+    // Button, title and field signals.
     if (saveButton)
         add(result.saveScore, 2, "save:button");
     if (openButton)
@@ -196,7 +196,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
         add(result.openScore, 1, "open:no-text-field");
     }
 
-    // 9. Further evidence.
+    // Further evidence.
     std::vector<const CollectionSample*> visible;
     for (const auto& c : scan.collections) {
         if (c.sheetDepth == 0 && !c.looksLikeSidebar())
@@ -212,7 +212,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
                                 return equalsIgnoringCase(e.attributes.identifier, "where popup");
                             }) != nullptr;
 
-    // 10. System controls.
+    // The system's own controls.
     bool systemControls = false;
     if (okButton && (cancelButton || fromPanelService) &&
         (wherePopUp || (systemIdentifier && !visible.empty()))) {
@@ -225,7 +225,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
         }
     }
 
-    // 11. Decision; 12. confirm button.
+    // The decision, and the button that confirms it.
     if (result.saveScore >= 2 && result.saveScore > result.openScore) {
         result.action = PanelActionType::save;
     } else if (result.openScore >= 2 && result.openScore > result.saveScore) {
@@ -237,7 +237,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
     if (result.action == PanelActionType::open)
         confirm = okButton ? okButton : openButton;
 
-    // 13. Whether it is a file dialog at all.
+    // Whether it is a file dialog at all.
     const bool auxiliary =
         PanelLexicon::titleMatches(rootTitle, PanelLexicon::auxiliaryDialogLabels) ||
         firstWhere(texts, [](const ScannedElement& e) {
@@ -267,7 +267,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
         result.isFilePanel = fileEvidence && (cancelButton || identifiedField);
     }
 
-    // 14. File-name field.
+    // The file-name field.
     if (result.action == PanelActionType::save) {
         const ScannedElement* field = identifiedField ? identifiedField
                                       : labelledField ? labelledField
@@ -279,7 +279,7 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
         result.filenameField = copy(field);
     }
 
-    // 15. Collection evidence and the confirm button's state.
+    // Collection evidence and the confirm button's state.
     for (const auto* c : visible) {
         result.itemURLs.insert(result.itemURLs.end(), c->itemURLs.begin(), c->itemURLs.end());
         result.directoryURLs.insert(result.directoryURLs.end(), c->directoryURLs.begin(),
