@@ -33,10 +33,6 @@ public:
         : standing_(Reply(std::in_place_index<0>, std::move(initial))) {}
 
     void returns(Value value = {}) { standing_.emplace(std::in_place_index<0>, std::move(value)); }
-    // A standing answer computed at each call, e.g. from the fake's own state.
-    void answersWith(std::function<Value()> compute) {
-        standing_.emplace(std::in_place_index<2>, std::move(compute));
-    }
     void throws(std::exception_ptr error) {
         standing_.emplace(std::in_place_index<1>, std::move(error));
     }
@@ -87,16 +83,13 @@ public:
         if (auto* error = std::get_if<std::exception_ptr>(&reply)) {
             std::rethrow_exception(*error);
         }
-        if (auto* compute = std::get_if<std::function<Value()>>(&reply)) {
-            reply = Reply(std::in_place_index<0>, (*compute)());
-        }
         if constexpr (!std::is_void_v<R>) {
             co_return std::move(std::get<Value>(reply));
         }
     }
 
 private:
-    using Reply = std::variant<Value, std::exception_ptr, std::function<Value()>>;
+    using Reply = std::variant<Value, std::exception_ptr>;
 
     Reply nextReply(const std::function<Value()>& fallback) {
         if (queued_.empty()) {
