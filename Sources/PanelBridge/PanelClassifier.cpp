@@ -14,9 +14,7 @@ namespace {
 
 using Elements = std::vector<const ScannedElement*>;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return unicode::equalsIgnoringCase(a, b);
-}
+using unicode::equalsIgnoringCase;
 
 Elements topLevel(const std::vector<ScannedElement>& list) {
     Elements result;
