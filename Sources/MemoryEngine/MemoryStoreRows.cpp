@@ -17,6 +17,12 @@ std::string inQuotes(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
+// The thirteen columns in the order of `ruleBindings`.
+constexpr std::string_view insertRule = R"(INSERT INTO memory_rules (
+    id, category, source_type, scope, value, storage_key, action,
+    folder_path, is_pinned, hit_count, created_at, last_used_at, note
+) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))";
+
 std::vector<SQLiteValue> ruleBindings(const MemoryRule& rule) {
     return {SQLiteText{rule.id.text()},
             SQLiteText{std::string(toText(rule.contextKey.category))},
@@ -185,11 +191,7 @@ std::optional<MemoryRule> MemoryStore::fetchRule(std::string_view storageKey,
 }
 
 void MemoryStore::insertRuleRow(const MemoryRule& rule) {
-    db_->execute(R"(INSERT INTO memory_rules (
-    id, category, source_type, scope, value, storage_key, action,
-    folder_path, is_pinned, hit_count, created_at, last_used_at, note
-) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);)",
-                 ruleBindings(rule));
+    db_->execute(std::string(insertRule) + ";", ruleBindings(rule));
 }
 
 void MemoryStore::updateRuleRow(const MemoryRule& rule) {
@@ -208,10 +210,7 @@ void MemoryStore::upsertRuleInternal(const MemoryRule& rule) {
     db_->execute("DELETE FROM memory_rules WHERE storage_key = ? AND action = ? AND id != ?;",
                  {SQLiteText{rule.contextKey.storageKey()},
                   SQLiteText{std::string(toText(rule.action))}, SQLiteText{rule.id.text()}});
-    db_->execute(R"(INSERT INTO memory_rules (
-    id, category, source_type, scope, value, storage_key, action,
-    folder_path, is_pinned, hit_count, created_at, last_used_at, note
-) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+    db_->execute(std::string(insertRule) + R"(
 ON CONFLICT(id) DO UPDATE SET
     category = excluded.category,
     source_type = excluded.source_type,
