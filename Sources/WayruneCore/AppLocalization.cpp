@@ -7,19 +7,11 @@
 
 namespace wayrune {
 
-namespace {
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-}  // namespace
-
 AppLanguage resolved(AppLanguage language, const std::vector<std::string>& preferredLanguages) {
     if (language != AppLanguage::system)
         return language;
     const std::string first = preferredLanguages.empty() ? "en" : preferredLanguages.front();
-    return startsWith(unicode::lowercased(first), "zh") ? AppLanguage::simplifiedChinese
+    return unicode::lowercased(first).starts_with("zh") ? AppLanguage::simplifiedChinese
                                                         : AppLanguage::english;
 }
 
@@ -45,10 +37,10 @@ std::optional<AppLanguage> WayruneL10n::parseOverride(std::optional<std::string_
     const std::string value = unicode::lowercased(unicode::trimWhiteSpace(*text));
     if (value.empty())
         return std::nullopt;
-    if (value == "en" || startsWith(value, "en-") || value == "english") {
+    if (value == "en" || value.starts_with("en-") || value == "english") {
         return AppLanguage::english;
     }
-    if (value == "zh" || startsWith(value, "zh-") || startsWith(value, "zh_")) {
+    if (value == "zh" || value.starts_with("zh-") || value.starts_with("zh_")) {
         return AppLanguage::simplifiedChinese;
     }
     if (value == "system")
