@@ -45,11 +45,7 @@ bool clickIsRecent(double secondsSinceMouseUp, double secondsSinceStart,
     return std::isfinite(b);
 }
 
-}  // namespace wayrune
-
 // ---- SyntheticInput ----------------------------------------------------------------
-
-namespace wayrune {
 
 namespace {
 
