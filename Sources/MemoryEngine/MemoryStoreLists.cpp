@@ -47,9 +47,8 @@ LIMIT ? OFFSET ?;)",
         for (const auto& row : rows) {
             cancel.throwIfCancelled();
             const auto& path = row.string(0);
-            if ((!entries.empty() && isFolderBlacklisted(path, entries)) || !isUsableFolder(path)) {
+            if (isFolderBlacklisted(path, entries) || !isUsableFolder(path))
                 continue;
-            }
             FolderCandidate candidate;
             candidate.path = path;
             candidate.displayName = row.string(1);
