@@ -65,7 +65,7 @@ TEST_F(BackupTest, ExportsEverythingButRecentFoldersInListOrder) {
 
     // Importing one's own export while keeping what exists changes nothing.
     EXPECT_EQ(store().importBundle(exported, mergeKeepExisting), summary(0, 0, 2));
-    EXPECT_EQ(store().exportBundle("2.3.4").rules, exported.rules);
+    EXPECT_EQ(store().exportBundle("2.3.4"), exported);
 }
 
 TEST_F(BackupTest, AnEmptyBundleReplacingAllEmptiesTheStore) {
