@@ -59,8 +59,13 @@ TEST(SystemWorkspaceTest, ListsProcessesButNoHosts) {
     const auto self =
         std::find_if(apps.begin(), apps.end(), [](const auto& app) { return app.pid == getpid(); });
     ASSERT_NE(self, apps.end());
-    EXPECT_TRUE(self->localizedName.has_value());
-    EXPECT_TRUE(self->executablePath.has_value());
+    // This test program itself: its executable, and its command name (the start of the
+    // executable's name).
+    ASSERT_EQ(self->executablePath, fs::read_symlink("/proc/self/exe").string());
+    ASSERT_TRUE(self->localizedName && !self->localizedName->empty());
+    EXPECT_TRUE(
+        fs::path(*self->executablePath).filename().string().starts_with(*self->localizedName))
+        << *self->localizedName;
     EXPECT_EQ(self->activationPolicy, ActivationPolicy::prohibited);
     EXPECT_FALSE(workspace.frontmostApplication());
 
