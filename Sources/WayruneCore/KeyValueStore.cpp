@@ -1,6 +1,13 @@
 #include "WayruneCore/KeyValueStore.hpp"
 
+#include "WayruneCore/WayruneError.hpp"
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cmath>
 #include <fstream>
@@ -96,20 +103,43 @@ void JsonFileKeyValueStore::load() {
 }
 
 void JsonFileKeyValueStore::save() const {
-    std::filesystem::create_directories(file_.parent_path());
+    const auto fail = [this](const std::string& what) {
+        return WayruneError::storage("Could not save user defaults to " + file_.string() + ": " +
+                                     what);
+    };
+    std::error_code error;
+    std::filesystem::create_directories(file_.parent_path(), error);
+    if (error)
+        throw fail(error.message());
     ::chmod(file_.parent_path().c_str(), 0700);
-    const auto temporary = std::filesystem::path(file_.string() + ".tmp");
-    {
-        std::ofstream output(temporary, std::ios::trunc);
-        // Ill-formed UTF-8 in a value is written as U+FFFD rather than failing every later save.
-        output << values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (!output) {
-            throw std::filesystem::filesystem_error("cannot write settings", temporary,
-                                                    std::make_error_code(std::errc::io_error));
+
+    // Ill-formed UTF-8 in a value is written as U+FFFD rather than failing every later save.
+    const std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    const auto temporary = file_.string() + ".tmp";
+    // Created owner-only, so the settings are never readable by others, not even briefly.
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        throw fail(std::strerror(errno));
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const auto count = ::write(descriptor, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            const std::string reason = std::strerror(errno);
+            ::close(descriptor);
+            ::unlink(temporary.c_str());
+            throw fail(reason);
         }
+        written += static_cast<std::size_t>(count);
     }
-    ::chmod(temporary.c_str(), 0600);
-    std::filesystem::rename(temporary, file_);
+    ::fchmod(descriptor, 0600);
+    if (::close(descriptor) != 0 || ::rename(temporary.c_str(), file_.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        throw fail(reason);
+    }
 }
 
 std::optional<nlohmann::json> JsonFileKeyValueStore::value(const std::string& key) const {

@@ -58,8 +58,8 @@ public:
                                              const std::string& bundleIdentifier);
 
     std::optional<nlohmann::json> value(const std::string& key) const override;
-    // Throws std::filesystem::filesystem_error when the file cannot be written; the
-    // value is kept in memory either way.
+    // Throws a `storage` WayruneError when the file cannot be written; the value is kept
+    // in memory either way.
     void setValue(const std::string& key, const nlohmann::json& value) override;
     void removeValue(const std::string& key) override;
 

@@ -1,5 +1,7 @@
 #include "WayruneCore/KeyValueStore.hpp"
 
+#include "WayruneCore/WayruneError.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -47,6 +49,20 @@ TEST_F(JsonFileKeyValueStoreTest, IllFormedTextDoesNotBlockLaterSaves) {
     JsonFileKeyValueStore reopened(file);
     EXPECT_EQ(reopened.integer("count"), 2);
     EXPECT_EQ(reopened.text("bad"), "a\xEF\xBF\xBD");
+}
+
+TEST_F(JsonFileKeyValueStoreTest, AFailedSaveIsAStorageErrorAndKeepsTheValue) {
+    // The folder the file would live in is a regular file, so nothing can be written.
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "com.wayrune.app") << "in the way";
+    JsonFileKeyValueStore store(file);
+    try {
+        store.setValue("count", 5);
+        FAIL() << "expected a storage error";
+    } catch (const WayruneError& error) {
+        EXPECT_EQ(error.kind(), WayruneError::Kind::storage);
+    }
+    EXPECT_EQ(store.integer("count"), 5);
 }
 
 TEST_F(JsonFileKeyValueStoreTest, KeepsAnUnreadableFileAside) {
