@@ -422,11 +422,8 @@ void AXWorld::postSyntheticKey(std::uint16_t keyCode, std::uint64_t flags) {
     entry.keyCode = keyCode;
     entry.flags = flags;
     record(entry);
-    lastKeyDown_ = now();
-    if (keyMonitor)
-        keyMonitor(keyCode, flags);
-    if (frontmost_)
-        handleKey(*frontmost_, keyCode, flags);
+    // Once posted, the key reaches the monitors and the front process as a typed one does.
+    userPressKey(keyCode, flags);
 }
 
 void AXWorld::postSyntheticText(std::u16string_view chunk) {
