@@ -29,6 +29,8 @@ struct Parts {
     NodeID cancel = 0;
     NodeID popUp = 0;
     std::optional<NodeID> list;
+    AXRect confirmFrame;
+    AXRect cancelFrame;
 };
 
 // The folder's contents inside `container` (a list, or a browser's column lists).
@@ -108,8 +110,8 @@ Parts addControls(AXWorld& world, std::int32_t pid, NodeID root, const Shape& sh
     const auto sidebar = world.add(pid, split, {.role = "AXOutline", .description = "Sidebar"});
     world.add(pid, sidebar, {.role = "AXRow", .title = "Desktop"});
     parts.list = addEvidence(world, pid, root, split, shape, shape.directory);
-    const AXRect confirmFrame(frame.x + frame.width - 100, frame.y + frame.height - 40, 80, 24);
-    const AXRect cancelFrame(frame.x + frame.width - 190, frame.y + frame.height - 40, 80, 24);
+    parts.confirmFrame = AXRect(frame.x + frame.width - 100, frame.y + frame.height - 40, 80, 24);
+    parts.cancelFrame = AXRect(frame.x + frame.width - 190, frame.y + frame.height - 40, 80, 24);
     world.add(pid, root,
               {.role = "AXButton",
                .title = "New Folder",
@@ -118,12 +120,12 @@ Parts addControls(AXWorld& world, std::int32_t pid, NodeID root, const Shape& sh
                              {.role = "AXButton",
                               .title = "Cancel",
                               .identifier = "CancelButton",
-                              .frame = cancelFrame});
+                              .frame = parts.cancelFrame});
     parts.confirm = world.add(pid, root,
                               {.role = "AXButton",
                                .title = save ? "Save" : "Open",
                                .identifier = "OKButton",
-                               .frame = confirmFrame,
+                               .frame = parts.confirmFrame,
                                .enabled = shape.confirmEnabled});
     return parts;
 }
@@ -157,6 +159,18 @@ BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& shape,
     }
     std::optional<NodeID> sheet;
     std::optional<Parts> sheetParts;
+    // The view the dialog is tracked by: its root and the controls in it.
+    const auto adopt = [&built](std::int32_t pid, NodeID root, const Parts& parts) {
+        built.pid = pid;
+        built.root = root;
+        built.nameField = parts.nameField;
+        built.confirmButton = parts.confirm;
+        built.cancelButton = parts.cancel;
+        built.popUp = parts.popUp;
+        built.list = parts.list;
+        built.confirmFrame = parts.confirmFrame;
+        built.cancelFrame = parts.cancelFrame;
+    };
     if (needsHost) {
         if (!hostWindow) {
             hostWindow =
@@ -183,18 +197,7 @@ BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& shape,
                                        .title = save ? "Save" : "Open",
                                        .identifier = save ? "save-panel" : "open-panel",
                                        .frame = shape.frame});
-        const auto parts = addControls(world, *servicePID, window, shape, shape.frame);
-        built.pid = *servicePID;
-        built.root = window;
-        built.nameField = parts.nameField;
-        built.confirmButton = parts.confirm;
-        built.cancelButton = parts.cancel;
-        built.popUp = parts.popUp;
-        built.list = parts.list;
-        built.confirmFrame = AXRect(shape.frame.x + shape.frame.width - 100,
-                                    shape.frame.y + shape.frame.height - 40, 80, 24);
-        built.cancelFrame = AXRect(shape.frame.x + shape.frame.width - 190,
-                                   shape.frame.y + shape.frame.height - 40, 80, 24);
+        adopt(*servicePID, window, addControls(world, *servicePID, window, shape, shape.frame));
         world.focusWindow(window);
         world.announceWindow(window);
         if (sheet) {
@@ -202,18 +205,7 @@ BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& shape,
             built.mirrorPID = hostPID;
         }
     } else {
-        const auto& frame = shape.frame;
-        built.pid = *hostPID;
-        built.root = *sheet;
-        built.nameField = sheetParts->nameField;
-        built.confirmButton = sheetParts->confirm;
-        built.cancelButton = sheetParts->cancel;
-        built.popUp = sheetParts->popUp;
-        built.list = sheetParts->list;
-        built.confirmFrame =
-            AXRect(frame.x + frame.width - 100, frame.y + frame.height - 40, 80, 24);
-        built.cancelFrame =
-            AXRect(frame.x + frame.width - 190, frame.y + frame.height - 40, 80, 24);
+        adopt(*hostPID, *sheet, *sheetParts);
     }
     if (built.nameField)
         world.focus(*built.nameField);
