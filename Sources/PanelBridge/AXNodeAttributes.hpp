@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PanelBridge/AXGeometry.hpp"
+#include "WayruneCore/Hashing.hpp"
 
 namespace wayrune {
 

@@ -1,7 +1,6 @@
 #include "PanelBridge/PanelAXDriver.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "PanelBridge/AXName.hpp"
 #include "WayruneCore/Unicode.hpp"
