@@ -236,11 +236,6 @@ void PanelAXDriver::setHandler(AXEventHandler newHandler) {
     handler = std::move(newHandler);
 }
 
-bool PanelAXDriver::hasHandler() const {
-    const std::lock_guard lock(handlerLock);
-    return static_cast<bool>(handler);
-}
-
 bool PanelAXDriver::observe(std::int32_t pid) {
     {
         const std::lock_guard lock(registryLock);

@@ -83,7 +83,6 @@ public:
 
     // Where observer notifications go, synchronously on the main thread; none drops them.
     void setHandler(AXEventHandler handler);
-    bool hasHandler() const;
     // Starts observing a process (one observer per process, the three process
     // notifications on its application element); true when it is observed, also when it
     // already was. False when no observer can be made or no notification registers.
@@ -202,7 +201,7 @@ private:
 
     mutable std::mutex registryLock;
     std::map<std::int32_t, ObserverEntry> entries;  // guarded by registryLock
-    mutable std::mutex handlerLock;
+    std::mutex handlerLock;
     AXEventHandler handler;  // guarded by handlerLock
 };
 
