@@ -109,13 +109,10 @@ struct SheetFormTest : BridgeFixture, ::testing::WithParamInterface<bool> {};
 TEST_P(SheetFormTest, FindsASaveSheetOnAnOrdinaryWindow) {
     const bool listedAsSheet = GetParam();
     const auto window = documentWindow(editor);
-    if (listedAsSheet) {
-        dialog(editor, {.folder = folders.path("Start"), .sheetOf = window});
-    } else {
+    dialog(editor, {.folder = folders.path("Start"), .sheetOf = window});
+    if (!listedAsSheet) {
         // Only among the window's children, as some applications expose it.
-        const auto d = dialog(editor, {.folder = folders.path("Start"), .sheetOf = window});
         world.setList(window, "AXSheets", {});
-        static_cast<void>(d);
     }
     start();
     onlyAppearedID();
