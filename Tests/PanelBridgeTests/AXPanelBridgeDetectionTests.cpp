@@ -116,6 +116,7 @@ TEST_P(SheetFormTest, FindsASaveSheetOnAnOrdinaryWindow) {
     }
     start();
     onlyAppearedID();
+    ASSERT_TRUE(bridge->activePanel());
     EXPECT_TRUE(bridge->activePanel()->isSheet);
     EXPECT_EQ(bridge->activePanel()->action, PanelActionType::save);
 }
