@@ -180,7 +180,6 @@ public:
     // mouse-up time moves, and an enabled button whose frame contains the point is pressed.
     void userClick(AXPoint point);
     void holdEscape(bool held) { escapeHeld_ = held; }
-    void movePointer(AXPoint point) { pointer_ = point; }
 
     // Key behaviour of a process (0: every process), tried before the default editing.
     // Go-to-Folder sheets are scripted through this and `onPress`.
@@ -232,7 +231,6 @@ public:
     // ---- Log ----
     const std::vector<AXWorldLogEntry>& log() const { return log_; }
     std::vector<AXWorldLogEntry> log(AXWorldLogEntry::Kind kind) const;
-    void clearLog() { log_.clear(); }
     void record(AXWorldLogEntry entry);
 
 private:
