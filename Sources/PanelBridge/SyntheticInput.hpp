@@ -91,7 +91,6 @@ public:
     // whenever it starts observing a process) and, on stop, forgets them again.
     void installKeyMonitorsIfNeeded();
     void removeKeyMonitors();
-    CancelKeyTracker& cancelKeys() { return *tracker_; }
 
 private:
     bool isFrontmost(std::int32_t pid, std::optional<std::int32_t> hostPID);
