@@ -153,6 +153,7 @@ TEST_F(DetectionTest, AServiceDialogKeepsItsFirstHostAndAnUnknownHostIsNotReport
     world.activate(other);
     loop.advance(1);
     EXPECT_EQ(eventsOf<PanelEvent::Appeared>().size(), 1u);
+    ASSERT_TRUE(bridge->activePanel());
     EXPECT_EQ(bridge->activePanel()->host.pid, editor);
 
     // A second service whose application is unknown shows a dialog nobody can own.

@@ -211,6 +211,7 @@ TEST_F(LifecycleTest, SelfDemoFlagWatchesThisProgramOnceAndOnlyOnChange) {
     EXPECT_TRUE(bridge->cleanupBox().hasDebounceTimer());
     loop.advance(0.05);
     const auto id = onlyAppearedID();
+    ASSERT_TRUE(bridge->activePanel());
     EXPECT_EQ(bridge->activePanel()->host.pid, ownPID);
 
     bridge->setSelfDemoPanelActive(true);
