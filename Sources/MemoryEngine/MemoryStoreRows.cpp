@@ -93,8 +93,9 @@ ContextKey MemoryStore::normalizeContextKey(const ContextKey& key) {
             if (host.empty()) {
                 throw WayruneError::invalidInput("Domain context key value cannot be empty");
             }
-            return {AppCategory::browser, ContextSourceType::domain, "",
-                    PathUtilities::normalizeHost(host)};
+            // `host` is already normalised: normalising again would strip a second "www."
+            // and file "www.www.x.com" under a key that lookups never build.
+            return {AppCategory::browser, ContextSourceType::domain, "", std::move(host)};
         }
         case ContextSourceType::contact:
         case ContextSourceType::windowTitle: {
