@@ -16,10 +16,16 @@ using nlohmann::json;
     throw json::type_error::create(302, std::string("\"") + key + "\" must be " + expected, &value);
 }
 
+// The value under `key`, or null when the key is missing or holds null.
+const json* presentValue(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() || found->is_null() ? nullptr : &*found;
+}
+
 // Each reader leaves `field` untouched when the key is missing or null.
 void readBool(const json& object, const char* key, bool& field) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
+    const json* found = presentValue(object, key);
+    if (found == nullptr)
         return;
     if (!found->is_boolean())
         wrongType(*found, key, "a boolean");
@@ -27,8 +33,8 @@ void readBool(const json& object, const char* key, bool& field) {
 }
 
 void readNumber(const json& object, const char* key, double& field) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
+    const json* found = presentValue(object, key);
+    if (found == nullptr)
         return;
     if (!found->is_number())
         wrongType(*found, key, "a number");
@@ -36,8 +42,8 @@ void readNumber(const json& object, const char* key, double& field) {
 }
 
 void readInteger(const json& object, const char* key, std::int64_t& field) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
+    const json* found = presentValue(object, key);
+    if (found == nullptr)
         return;
     if (found->is_number_unsigned()) {
         if (found->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
@@ -60,8 +66,8 @@ void readInteger(const json& object, const char* key, std::int64_t& field) {
 
 template <TextEnum E>
 void readEnum(const json& object, const char* key, E& field) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
+    const json* found = presentValue(object, key);
+    if (found == nullptr)
         return;
     field = found->get<E>();
 }
