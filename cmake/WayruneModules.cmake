@@ -1,11 +1,35 @@
 # One static library per module under Sources/<Module>/. Sources are collected from the
 # module's folder (recursively), so adding a file needs no edit here. Headers are
 # included as "<Module>/<Path>.hpp" from the Sources root.
+#
+# A module with a user interface keeps its Qt Widgets code in Sources/<Module>/Qt/:
+# that folder is left out of the toolkit-free library <Module> and built as the library
+# <Module>Qt (only when the application is built), linking <Module>, Qt and QT_DEPS.
 
 function(wayrune_add_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;QT_DEPS" ${ARGN})
   set(dir "${PROJECT_SOURCE_DIR}/Sources/${name}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "^${dir}/Qt/")
+  _wayrune_library(${name} "${sources}" "${ARG_DEPS}")
+  if(WAYRUNE_BUILD_APP)
+    file(GLOB_RECURSE qt_sources CONFIGURE_DEPENDS "${dir}/Qt/*.cpp")
+    if(qt_sources)
+      # A Qt library of another module exists only once that module has Qt sources.
+      set(qt_deps "")
+      foreach(dep IN LISTS ARG_QT_DEPS)
+        if(TARGET ${dep})
+          list(APPEND qt_deps ${dep})
+        endif()
+      endforeach()
+      _wayrune_library(${name}Qt "${qt_sources}" "${name};Qt6::Widgets;${qt_deps}")
+      set_target_properties(${name}Qt PROPERTIES AUTOMOC ON)
+    endif()
+  endif()
+endfunction()
+
+function(_wayrune_library name sources deps)
+  set(ARG_DEPS ${deps})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/Sources")
@@ -33,17 +57,27 @@ function(wayrune_add_support name folder)
   endif()
 endfunction()
 
-# One GoogleTest executable per module from Tests/<Module>Tests/ (recursively).
+# One GoogleTest executable per module from Tests/<Module>Tests/ (recursively), and for
+# a module with a Qt library one more, <Module>QtTests, from Tests/<Module>Tests/Qt/.
+# Every test runs with a fixed language and Qt's offscreen platform.
 function(wayrune_add_tests module)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;QT_DEPS" ${ARGN})
   set(dir "${PROJECT_SOURCE_DIR}/Tests/${module}Tests")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "^${dir}/Qt/")
+  _wayrune_test_executable(${module}Tests "${sources}" "${module};${ARG_DEPS}")
+  if(WAYRUNE_BUILD_APP AND TARGET ${module}Qt)
+    file(GLOB_RECURSE qt_sources CONFIGURE_DEPENDS "${dir}/Qt/*.cpp")
+    _wayrune_test_executable(${module}QtTests "${qt_sources}" "${module}Qt;${ARG_DEPS};${ARG_QT_DEPS}")
+  endif()
+endfunction()
+
+function(_wayrune_test_executable target sources deps)
   if(NOT sources)
     return()
   endif()
-  set(target ${module}Tests)
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${module} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;WAYRUNE_LANG=;QT_QPA_PLATFORM=offscreen"

@@ -6,8 +6,15 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsqlite3-dev nlohmann-json3-dev libicu-dev libssl-dev libcurl4-openssl-dev
-  libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev
+  libplist-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # The user interface: Qt Widgets, SVG icon themes, an icon theme and CJK glyphs.
+  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins adwaita-icon-theme fonts-noto-cjk
+  # The Linux desktop layer: accessibility bus, X11 input and window properties, OCR.
+  libatspi2.0-dev libxtst-dev libxi-dev libx11-dev libtesseract-dev libleptonica-dev
+  tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra
+  # The desktop tests: a virtual X server, a session bus, a window manager, fixtures.
+  at-spi2-core xvfb xauth dbus-daemon dbus-bin openbox zenity fonts-wqy-microhei
+  imagemagick sqlite3
 )
 
 missing=()
