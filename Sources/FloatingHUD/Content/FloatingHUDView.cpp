@@ -34,18 +34,18 @@ std::string FloatingHUDView::contextSymbol(const HUDState& state) {
         return "app.fill";
     }
     switch (state.contextKey->category) {
-    case AppCategory::browser:
-        return "globe";
-    case AppCategory::instantMessaging:
-        return "bubble.left.and.bubble.right.fill";
-    case AppCategory::creative:
-        return "paintbrush.pointed.fill";
-    case AppCategory::office:
-        return "doc.text.fill";
-    case AppCategory::finder:
-        return "folder.fill";
-    case AppCategory::other:
-        break;
+        case AppCategory::browser:
+            return "globe";
+        case AppCategory::instantMessaging:
+            return "bubble.left.and.bubble.right.fill";
+        case AppCategory::creative:
+            return "paintbrush.pointed.fill";
+        case AppCategory::office:
+            return "doc.text.fill";
+        case AppCategory::finder:
+            return "folder.fill";
+        case AppCategory::other:
+            break;
     }
     return "app.fill";
 }
@@ -53,12 +53,14 @@ std::string FloatingHUDView::contextSymbol(const HUDState& state) {
 int FloatingHUDView::chipLimit(const HUDState& state) {
     // The test is on the flags, not on the pills drawn: a suggestion without a primary
     // still keeps room for one.
-    const bool mayShowPill = state.canUndo || state.decision == TriggerDecision::suggestOnly ||
-                             state.canEnableWeChatOCR;
+    const bool mayShowPill =
+        state.canUndo || state.decision == TriggerDecision::suggestOnly || state.canEnableWeChatOCR;
     return mayShowPill ? 3 : 4;
 }
 
-double FloatingHUDView::chipLabelWidth(std::size_t chipCount) { return chipCount < 4 ? 138 : 110; }
+double FloatingHUDView::chipLabelWidth(std::size_t chipCount) {
+    return chipCount < 4 ? 138 : 110;
+}
 
 std::string FloatingHUDView::promotionPrefix(const HUDState& state) {
     if (state.suggestedPathPrefix) {
@@ -79,8 +81,8 @@ bool FloatingHUDView::isHighlightedMatch(const HUDState& state,
 HUDRowDescription FloatingHUDView::mainRow(const HUDState& state) const {
     auto strip = folderStrip(state);
     auto trailing = trailingControls(state);
-    return {contextIdentity(state),    std::move(strip.pills),      std::move(strip.chips),
-            quickMenus(state),         std::move(trailing.ruleMenu), std::move(trailing.hideButton)};
+    return {contextIdentity(state), std::move(strip.pills),       std::move(strip.chips),
+            quickMenus(state),      std::move(trailing.ruleMenu), std::move(trailing.hideButton)};
 }
 
 HUDContextIdentity FloatingHUDView::contextIdentity(const HUDState& state) const {
@@ -109,7 +111,8 @@ HUDContextIdentity FloatingHUDView::contextIdentity(const HUDState& state) const
     if (autoJumped) {
         hint = L10n("Auto-jump", "自动跳转");
     }
-    identity.hover = {"context", {identity.symbolName, std::move(pathText), std::move(hint), false}};
+    identity.hover = {"context",
+                      {identity.symbolName, std::move(pathText), std::move(hint), false}};
     return identity;
 }
 
@@ -120,10 +123,9 @@ HUDPill FloatingHUDView::suggestionPill(const HUDState& state,
     preview.pathText = PathUtilities::abbreviatingHome(primary.path, probe_);
     if (primary.isAvailable) {
         preview.symbolName = "folder.fill";
-        preview.trailingHint = fromFinder ? L10n("Open Finder window · Click to jump",
-                                                 "当前访达窗口 · 点击前往")
-                                          : L10n("Suggested folder · Click to jump",
-                                                 "建议目录 · 点击前往");
+        preview.trailingHint =
+            fromFinder ? L10n("Open Finder window · Click to jump", "当前访达窗口 · 点击前往")
+                       : L10n("Suggested folder · Click to jump", "建议目录 · 点击前往");
     } else {
         preview.symbolName = "exclamationmark.triangle.fill";
         preview.trailingHint = L10n("Folder unavailable", "目录暂不可用");
@@ -150,9 +152,9 @@ HUDChip FloatingHUDView::chip(const HUDState& state, const FolderCandidate& fold
     preview.pathText = PathUtilities::abbreviatingHome(folder.path, probe_);
     if (folder.isAvailable) {
         preview.symbolName = "folder.fill";
-        preview.trailingHint = shortcut ? L10n("Click to jump · ⌥⌘", "点击跳转 · ⌥⌘") +
-                                              std::to_string(*shortcut)
-                                        : L10n("Click to jump", "点击跳转");
+        preview.trailingHint =
+            shortcut ? L10n("Click to jump · ⌥⌘", "点击跳转 · ⌥⌘") + std::to_string(*shortcut)
+                     : L10n("Click to jump", "点击跳转");
     } else {
         preview.symbolName = "exclamationmark.triangle.fill";
         preview.trailingHint = L10n("Folder unavailable", "目录不可用");
@@ -214,10 +216,10 @@ FloatingHUDView::FolderStrip FloatingHUDView::folderStrip(const HUDState& state)
 std::vector<HUDMenuButtonDescription> FloatingHUDView::quickMenus(const HUDState& state) const {
     std::vector<HUDMenuButtonDescription> menus;
     if (!state.finderWindows.empty()) {
-        menus.push_back({HUDMenuKind::finderWindows, "menu:finderWindows", "macwindow",
-                         std::to_string(state.finderWindows.size()),
-                         L10n("Open Finder windows (click to jump)",
-                              "已打开的访达窗口（点击快速跳转）")});
+        menus.push_back(
+            {HUDMenuKind::finderWindows, "menu:finderWindows", "macwindow",
+             std::to_string(state.finderWindows.size()),
+             L10n("Open Finder windows (click to jump)", "已打开的访达窗口（点击快速跳转）")});
     }
     if (!state.favorites.empty()) {
         menus.push_back({HUDMenuKind::favorites, "menu:favorites", "star.fill", std::nullopt,
@@ -236,12 +238,12 @@ FloatingHUDView::TrailingControls FloatingHUDView::trailingControls(const HUDSta
 std::vector<HUDMenuEntry> FloatingHUDView::menuEntries(HUDMenuKind kind, const HUDState& state,
                                                        const ActionSink& sink) const {
     switch (kind) {
-    case HUDMenuKind::finderWindows:
-        return finderWindowEntries(state, sink);
-    case HUDMenuKind::favorites:
-        return favoriteEntries(state, sink);
-    case HUDMenuKind::ruleActions:
-        break;
+        case HUDMenuKind::finderWindows:
+            return finderWindowEntries(state, sink);
+        case HUDMenuKind::favorites:
+            return favoriteEntries(state, sink);
+        case HUDMenuKind::ruleActions:
+            break;
     }
     return ruleActionEntries(state, sink);
 }
@@ -292,10 +294,10 @@ std::vector<HUDMenuEntry> FloatingHUDView::ruleActionEntries(const HUDState& sta
              "link.badge.plus", true, false,
              raising(sink, HUDAction::promoteToPathPrefix(state.panelID, prefix))}));
     }
-    entries.push_back(HUDMenuEntry::item(
-        {L10n("Add Current Folder to Favorites", "将当前目录加入收藏夹"), std::nullopt,
-         "star.badge.plus", true, false,
-         raising(sink, HUDAction::addCurrentToFavorites(state.panelID))}));
+    entries.push_back(
+        HUDMenuEntry::item({L10n("Add Current Folder to Favorites", "将当前目录加入收藏夹"),
+                            std::nullopt, "star.badge.plus", true, false,
+                            raising(sink, HUDAction::addCurrentToFavorites(state.panelID))}));
     entries.push_back(HUDMenuEntry::separator());
     entries.push_back(HUDMenuEntry::item(
         {L10n("Ignore Current Context", "忽略当前上下文"),
@@ -313,9 +315,9 @@ std::vector<HUDMenuEntry> FloatingHUDView::ruleActionEntries(const HUDState& sta
               "仅附带应用名称、标识与版本，不含任何网址或路径"),
          "exclamationmark.bubble", true, false,
          raising(sink, HUDAction::reportCompatibility(state.panelID))}));
-    entries.push_back(HUDMenuEntry::item({L10n("Open Wayrune Settings…", "打开 Wayrune 设置…"),
-                                          std::nullopt, "gearshape", true, false,
-                                          raising(sink, HUDAction::openSettings())}));
+    entries.push_back(
+        HUDMenuEntry::item({L10n("Open Wayrune Settings…", "打开 Wayrune 设置…"), std::nullopt,
+                            "gearshape", true, false, raising(sink, HUDAction::openSettings())}));
     return entries;
 }
 

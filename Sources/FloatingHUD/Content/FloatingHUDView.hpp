@@ -44,7 +44,8 @@ public:
     std::vector<HUDMenuEntry> finderWindowEntries(const HUDState& state,
                                                   const ActionSink& sink) const;
     std::vector<HUDMenuEntry> favoriteEntries(const HUDState& state, const ActionSink& sink) const;
-    std::vector<HUDMenuEntry> ruleActionEntries(const HUDState& state, const ActionSink& sink) const;
+    std::vector<HUDMenuEntry> ruleActionEntries(const HUDState& state,
+                                                const ActionSink& sink) const;
 
     // Derived values of the row.
     static std::string contextSymbol(const HUDState& state);

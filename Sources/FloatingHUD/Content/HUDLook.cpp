@@ -34,16 +34,21 @@ HUDColor chipSymbolColor(bool available, bool highlightedMatch) {
     if (!available) {
         return {HUDColorRole::orange, 1};
     }
-    return highlightedMatch ? HUDColor{HUDColorRole::accent, 1} : HUDColor{HUDColorRole::blue, 0.85};
+    return highlightedMatch ? HUDColor{HUDColorRole::accent, 1}
+                            : HUDColor{HUDColorRole::blue, 0.85};
 }
 
 HUDFont chipLabelFont(bool hovering, bool highlightedMatch) {
     return {12, hovering || highlightedMatch ? HUDFontWeight::semibold : HUDFontWeight::medium};
 }
 
-HUDColor chipBadgeFill(bool hovering) { return {HUDColorRole::primary, hovering ? 0.12 : 0.06}; }
+HUDColor chipBadgeFill(bool hovering) {
+    return {HUDColorRole::primary, hovering ? 0.12 : 0.06};
+}
 
-double opacity(bool disabled) { return disabled ? disabledOpacity : 1.0; }
+double opacity(bool disabled) {
+    return disabled ? disabledOpacity : 1.0;
+}
 
 HUDColor pillContentColor(HUDColorRole tint, bool prominent) {
     return prominent ? HUDColor{tint, 1} : HUDColor{HUDColorRole::primary, 1};
@@ -65,8 +70,12 @@ HUDColor containerFill(bool dark) {
     return dark ? HUDColor{HUDColorRole::black, 0.78} : HUDColor{HUDColorRole::white, 0.90};
 }
 
-HUDColor menuButtonHoverFill() { return {HUDColorRole::primary, 0.1}; }
+HUDColor menuButtonHoverFill() {
+    return {HUDColorRole::primary, 0.1};
+}
 
-HUDColor separatorColor() { return {HUDColorRole::primary, 0.14}; }
+HUDColor separatorColor() {
+    return {HUDColorRole::primary, 0.14};
+}
 
 }  // namespace wayrune::HUDLook

@@ -13,8 +13,7 @@ HUDBox squareSymbol(const HUDFont& font) {
 }
 
 // Lays boxes out left to right `spacing` apart, centred on one line; returns the total.
-HUDBox rowOf(std::vector<HUDBox*> boxes, double spacing, double leading = 0,
-             double vertical = 0) {
+HUDBox rowOf(std::vector<HUDBox*> boxes, double spacing, double leading = 0, double vertical = 0) {
     double height = 0;
     for (auto* box : boxes) {
         height = std::max(height, box->height);
@@ -40,8 +39,7 @@ std::string HUDMetrics::chipBadgeText(int shortcutIndex) {
 HUDIdentityParts identityParts(const HUDContextIdentity& identity, const HUDTextMeasurer& m) {
     HUDIdentityParts parts;
     parts.symbol = squareSymbol(contextSymbolFont);
-    parts.label = {0, 0,
-                   std::min(m.width(identity.label, contextLabelFont), contextLabelMaxWidth),
+    parts.label = {0, 0, std::min(m.width(identity.label, contextLabelFont), contextLabelMaxWidth),
                    m.lineHeight(contextLabelFont)};
     std::vector<HUDBox*> boxes{&parts.symbol, &parts.label};
     if (identity.badge) {
@@ -60,10 +58,9 @@ HUDIdentityParts identityParts(const HUDContextIdentity& identity, const HUDText
 HUDChipParts chipParts(const HUDChip& chip, const HUDTextMeasurer& m) {
     HUDChipParts parts;
     parts.symbol = squareSymbol(chipSymbolFont);
-    parts.label = {0, 0,
-                   std::min(m.width(chip.folder.displayName, chipLabelMeasureFont),
-                            chip.maxLabelWidth),
-                   m.lineHeight(chipLabelMeasureFont)};
+    parts.label = {
+        0, 0, std::min(m.width(chip.folder.displayName, chipLabelMeasureFont), chip.maxLabelWidth),
+        m.lineHeight(chipLabelMeasureFont)};
     std::vector<HUDBox*> boxes{&parts.symbol, &parts.label};
     if (chip.shortcutIndex) {
         parts.badge = HUDBox{0, 0, m.width(chipBadgeText(*chip.shortcutIndex), chipBadgeFont) + 8,
@@ -128,7 +125,8 @@ HUDPreviewParts previewParts(const HUDHoverPreview& preview, double barWidth, do
     parts.path = {pathX, (barHeight - height) / 2, std::max(0.0, right - pathX), height};
     if (parts.hint) {
         // Content is left-aligned: the hint follows the path when the path is short.
-        const double pathWidth = std::min(parts.path.width, m.width(preview.pathText, previewPathFont));
+        const double pathWidth =
+            std::min(parts.path.width, m.width(preview.pathText, previewPathFont));
         parts.path.width = pathWidth;
         parts.hint->x = std::min(parts.hint->x, pathX + pathWidth + 7);
     }

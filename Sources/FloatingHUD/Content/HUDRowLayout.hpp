@@ -49,7 +49,9 @@ inline constexpr HUDFont previewPathFont{11.5, HUDFontWeight::regular, true};
 inline constexpr HUDFont previewHintFont{10.5, HUDFontWeight::medium};
 
 // A symbol is drawn in a square a little larger than its point size.
-inline double symbolSide(const HUDFont& font) { return font.size * 1.25; }
+inline double symbolSide(const HUDFont& font) {
+    return font.size * 1.25;
+}
 std::string chipBadgeText(int shortcutIndex);  // "⌥⌘1"
 }  // namespace HUDMetrics
 

@@ -189,7 +189,9 @@ void DockedFloatingHUDController::installScreenObserverIfNeeded() {
     });
 }
 
-void DockedFloatingHUDController::removeScreenObserver() { screenObserver_.reset(); }
+void DockedFloatingHUDController::removeScreenObserver() {
+    screenObserver_.reset();
+}
 
 void DockedFloatingHUDController::hoverChanged(const HUDHover& hover, bool inside) {
     if (inside) {
@@ -218,6 +220,8 @@ std::vector<HUDMenuEntry> DockedFloatingHUDController::menuEntries(HUDMenuKind k
                                 });
 }
 
-void DockedFloatingHUDController::pointerLeftBar() { viewModel_.clearHoverImmediately(); }
+void DockedFloatingHUDController::pointerLeftBar() {
+    viewModel_.clearHoverImmediately();
+}
 
 }  // namespace wayrune

@@ -32,7 +32,9 @@ void DockedFloatingHUDController::installShortcutMonitorsIfNeeded() {
     }));
 }
 
-void DockedFloatingHUDController::removeShortcutMonitors() { monitorBox_.removeAll(); }
+void DockedFloatingHUDController::removeShortcutMonitors() {
+    monitorBox_.removeAll();
+}
 
 bool DockedFloatingHUDController::triggerRecentShortcut(int index) {
     if (!isVisible_ || !viewModel_.state()) {

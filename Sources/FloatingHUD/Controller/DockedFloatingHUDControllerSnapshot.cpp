@@ -20,10 +20,10 @@ bool DockedFloatingHUDController::captureSnapshot(
     const auto before = panel_->frame();
     // Shows the preview bar as a hovered chip would, and leaves it so until the pointer
     // moves or the bar is shown or hidden again.
-    viewModel_.enterHover("qa-hover",
-                          {"folder.fill",
-                           PathUtilities::abbreviatingHome(*simulatedHoverPath, platform_.probe),
-                           L10n("Click to jump · ⌥⌘1", "点击跳转 · ⌥⌘1"), false});
+    viewModel_.enterHover(
+        "qa-hover",
+        {"folder.fill", PathUtilities::abbreviatingHome(*simulatedHoverPath, platform_.probe),
+         L10n("Click to jump · ⌥⌘1", "点击跳转 · ⌥⌘1"), false});
     if (!(panel_->frame() == before)) {
         return false;
     }

@@ -46,7 +46,8 @@ public:
 class HUDMainBarWindow : public HUDWindow {
 public:
     // Shows the row laid out as given; nothing shows an empty bar.
-    virtual void render(const std::optional<HUDRowDescription>& row, const HUDRowLayout& layout) = 0;
+    virtual void render(const std::optional<HUDRowDescription>& row,
+                        const HUDRowLayout& layout) = 0;
 };
 
 class HUDPreviewBarWindow : public HUDWindow {

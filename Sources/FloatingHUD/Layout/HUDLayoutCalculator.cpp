@@ -9,10 +9,18 @@ namespace {
 
 using Edge = AppSettings::HUDEdge;
 
-double right(const PanelRect& r) { return r.x + r.width; }
-double top(const PanelRect& r) { return r.y + r.height; }
-double midX(const PanelRect& r) { return r.x + r.width / 2; }
-double midY(const PanelRect& r) { return r.y + r.height / 2; }
+double right(const PanelRect& r) {
+    return r.x + r.width;
+}
+double top(const PanelRect& r) {
+    return r.y + r.height;
+}
+double midX(const PanelRect& r) {
+    return r.x + r.width / 2;
+}
+double midY(const PanelRect& r) {
+    return r.y + r.height / 2;
+}
 
 // The overlap of two rectangles, or nothing when they do not meet. Rectangles with a
 // negative size are taken as their standardised form, as the screen arithmetic does.
@@ -44,7 +52,9 @@ bool contains(const PanelRect& r, double x, double y) {
 }
 
 // Halves away from zero, as the placement promises whole points.
-double whole(double value) { return std::round(value); }
+double whole(double value) {
+    return std::round(value);
+}
 
 double clampOrigin(double desired, double low, double high) {
     return std::min(std::max(desired, low), std::max(low, high));
@@ -136,9 +146,8 @@ HUDLayoutCalculator::Placement HUDLayoutCalculator::computePlacement(
     return {{whole(x), whole(y), whole(width), whole(height)}, edge};
 }
 
-PanelRect HUDLayoutCalculator::computePreviewPlacement(const PanelRect& mainFrame,
-                                                       double previewHeight,
-                                                       const std::vector<PanelRect>& visibleFrames) {
+PanelRect HUDLayoutCalculator::computePreviewPlacement(
+    const PanelRect& mainFrame, double previewHeight, const std::vector<PanelRect>& visibleFrames) {
     const PanelRect& m = mainFrame;
     const PanelRect v = targetVisibleFrame(m, visibleFrames);
     const double width = m.width;

@@ -28,7 +28,7 @@ struct HUDLayoutCalculator {
     static constexpr double previewGap = 5;
 
     struct Placement {
-        PanelRect frame;                                  // whole points
+        PanelRect frame;                                                // whole points
         AppSettings::HUDEdge resolvedEdge = AppSettings::HUDEdge::top;  // top or bottom
         bool operator==(const Placement&) const = default;
     };
