@@ -9,6 +9,7 @@
 #include "SettingsUI/Favicons/Favicon.hpp"
 #include "SettingsUI/Favicons/FaviconDecoder.hpp"
 #include "SettingsUI/Favicons/FaviconStoreDiscovery.hpp"
+#include "SettingsUI/RuleIcons/FaviconSource.hpp"
 #include "SettingsUI/Support/LRUCache.hpp"
 #include "WayruneCore/Concurrency/Cancellation.hpp"
 #include "WayruneCore/Concurrency/Clock.hpp"
@@ -21,7 +22,7 @@ namespace wayrune {
 // user, never from the network, and remembers the answers for a while. Lookups run one at
 // a time on a thread of the reader's own, which alone touches its cache and store list;
 // the application keeps one reader for the life of the process.
-class BrowserFavicons {
+class BrowserFavicons final : public FaviconSource {
 public:
     static constexpr std::size_t cacheLimit = 128;
     // Seconds an answer is served from the cache: a found icon, and a host without one.
@@ -40,7 +41,7 @@ public:
     // answer while it is fresh, else the first store, newest first, that holds one.
     // Nothing for an empty host, when no browser has an icon for it, or when `cancel`
     // fires; a cancelled lookup caches nothing. Never throws.
-    Task<std::optional<Favicon>> icon(std::string host, CancelToken cancel = {});
+    Task<std::optional<Favicon>> icon(std::string host, CancelToken cancel = {}) override;
 
 private:
     struct Entry {
