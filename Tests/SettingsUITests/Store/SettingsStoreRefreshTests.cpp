@@ -193,7 +193,7 @@ TEST_F(SettingsStoreRefreshTest, AnAvailableUpdateIsAnnouncedInEitherLanguage) {
     h.updates.checkReply.returns(result);
 
     h.run(store.checkForUpdates());
-    EXPECT_EQ(h.updates.checkedVersions, (std::vector<std::string>{"1.4.0"}));
+    EXPECT_EQ(h.updates.checkCalls, (std::vector<std::string>{"1.4.0"}));
     EXPECT_EQ(store.updateResult.get(), result);
     EXPECT_EQ(store.banner.get()->message, "New version v1.5.0 available");
 

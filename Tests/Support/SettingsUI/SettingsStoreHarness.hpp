@@ -6,8 +6,8 @@
 #include "SettingsUI/Store/SettingsStore.hpp"
 #include "Support/Core/FakeMemoryEngine.hpp"
 #include "Support/Core/FakePermissionManager.hpp"
+#include "Support/Core/FakeUpdateService.hpp"
 #include "Support/Core/SequentialUuidGenerator.hpp"
-#include "Support/SettingsUI/FakeUpdateService.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 #include "WayruneCore/KeyValueStore.hpp"
@@ -37,7 +37,7 @@ struct SettingsStoreHarness {
     VirtualLoop loop{clock};
     FakeMemoryEngine memory{loop};
     FakePermissionManager permissions{loop, clock};
-    FakeUpdateService updates{loop};
+    FakeUpdateService updates{loop, clock};
     InMemoryKeyValueStore defaults;
     SequentialUuidGenerator uuids;
     std::string appVersion = "1.4.0";
