@@ -253,6 +253,15 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
         record.value = std::move(name);
     } else if (role.role == "AXPopUpButton") {
         record.value = busSource.name(node);
+        // Qt's "Look in" shows the whole path where the system dialog's pop-up shows the
+        // folder's name; the path itself is the window's document.
+        if (dialog && node == dialog->lookIn && record.value->size() > 1) {
+            const auto slash = record.value->find_last_of('/', record.value->size() - 2);
+            if (slash != std::string::npos)
+                record.value = record.value->substr(slash + 1);
+            while (record.value->size() > 1 && record.value->back() == '/')
+                record.value->pop_back();
+        }
     }
     if (role.role == "AXWebArea") {
         const auto document = busSource.documentAttributes(node);
@@ -316,8 +325,9 @@ const RecognisedDialog* AtspiAXTree::dialogOf(AtspiNode window) {
     entry.dialog = std::move(dialog);
     if (!entry.dialog)
         return nullptr;
-    for (const auto tagged : {entry.dialog->okButton, entry.dialog->cancelButton,
-                              entry.dialog->nameField, entry.dialog->sidebar}) {
+    for (const auto tagged :
+         {entry.dialog->okButton, entry.dialog->cancelButton, entry.dialog->nameField,
+          entry.dialog->sidebar, entry.dialog->lookIn}) {
         if (tagged)
             dialogWindowOf[tagged] = window;
     }

@@ -178,10 +178,11 @@ TEST(AtspiAXTreeTest, PresentsQtsOwnDialogs) {
             EXPECT_EQ(tree.attributes(field).value, "report.txt");
             EXPECT_EQ(tree.attributes(field).title, "File name:");
         }
-        // "Look in" shows the full path: a pop-up whose value is the folder.
+        // "Look in" shows the full path; presented like the system's pop-up, by the
+        // folder's name, while the path is the window's document.
         const auto lookIn = loaded.source.find("combo box", recordedFolder);
         EXPECT_EQ(tree.attributes(lookIn).role, "AXPopUpButton");
-        EXPECT_EQ(tree.attributes(lookIn).value, recordedFolder);
+        EXPECT_EQ(tree.attributes(lookIn).value, "x");
         EXPECT_EQ(tree.attributes(loaded.source.find("list", "Sidebar")).description, "sidebar");
     }
 }

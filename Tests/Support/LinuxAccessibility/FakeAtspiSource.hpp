@@ -58,7 +58,7 @@ public:
     bool setTextContents(AtspiNode node, const std::string& text) override;
     bool setSelection(AtspiNode node, std::int64_t start, std::int64_t end) override;
     bool grabFocus(AtspiNode node) override;
-    void setEventHandler(EventHandler handler) override { handler = std::move(handler); }
+    void setEventHandler(EventHandler newHandler) override { handler = std::move(newHandler); }
     bool listen() override { return true; }
     void dispatchPending() override {}
     void forget(AtspiNode) override {}
