@@ -81,9 +81,13 @@ function(_wayrune_test_executable target sources deps)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
+  # The fixed environment comes through env(1) as the tests' launcher: discovery passes a
+  # list-valued ENVIRONMENT property on as separate words, so only its first variable
+  # would reach the tests.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;LANG=C.UTF-8;LC_ALL=C.UTF-8;WAYRUNE_LANG=;QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;WAYRUNE_LANG=;QT_QPA_PLATFORM=offscreen"
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60)
 endfunction()
