@@ -5,12 +5,14 @@
 # A module with a user interface keeps its Qt Widgets code in Sources/<Module>/Qt/:
 # that folder is left out of the toolkit-free library <Module> and built as the library
 # <Module>Qt (only when the application is built), linking <Module>, Qt and QT_DEPS.
+# A module's Main/ folder holds a program's entry point, which is never part of a
+# library: the program's own target names it.
 
 function(wayrune_add_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;QT_DEPS" ${ARGN})
   set(dir "${PROJECT_SOURCE_DIR}/Sources/${name}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  list(FILTER sources EXCLUDE REGEX "^${dir}/Qt/")
+  list(FILTER sources EXCLUDE REGEX "^${dir}/(Qt|Main)/")
   _wayrune_library(${name} "${sources}" "${ARG_DEPS}")
   if(WAYRUNE_BUILD_APP)
     file(GLOB_RECURSE qt_sources CONFIGURE_DEPENDS "${dir}/Qt/*.cpp")
