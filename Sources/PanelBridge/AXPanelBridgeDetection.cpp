@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "PanelBridge/AXPanelBridge.hpp"
-#include "PanelBridge/PanelClassifier.hpp"
-#include "PanelBridge/PanelLexicon.hpp"
+#include "PanelBridge/Detection/PanelClassifier.hpp"
+#include "PanelBridge/Detection/PanelLexicon.hpp"
 #include "WayruneCore/ActivePanelInfo.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 

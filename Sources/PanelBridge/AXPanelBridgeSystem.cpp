@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "PanelBridge/AXPanelBridge.hpp"
-#include "PanelBridge/SystemPanelAXDriver.hpp"
-#include "PanelBridge/SystemWorkspace.hpp"
+#include "PanelBridge/Driver/SystemPanelAXDriver.hpp"
+#include "PanelBridge/Host/SystemWorkspace.hpp"
 
 namespace wayrune {
 

@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "PanelBridge/AXGeometry.hpp"
-#include "PanelBridge/AXNodeRef.hpp"
+#include "PanelBridge/Driver/AXGeometry.hpp"
+#include "PanelBridge/Driver/AXNodeRef.hpp"
 #include "WayruneCore/ActionType.hpp"
 #include "WayruneCore/ActivePanelInfo.hpp"
 #include "WayruneCore/HostAppInfo.hpp"

@@ -31,6 +31,9 @@ struct HUDState {
     std::optional<std::string> suggestedPathPrefix;
     std::optional<std::string> statusMessage;  // already in the interface language
     bool canEnableWeChatOCR = false;
+    // Whether the status line reports a failure or a warning, so the bar does not draw
+    // "Jump failed" with the success symbol. The coordinator sets it with the message.
+    bool statusIsWarning = false;
 
     bool operator==(const HUDState&) const = default;
 };

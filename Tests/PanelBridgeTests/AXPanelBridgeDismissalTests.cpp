@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "BridgeFixture.hpp"
-#include "PanelBridge/KeyCodes.hpp"
+#include "PanelBridge/Input/KeyCodes.hpp"
 
 namespace wayrune::bridgetest {
 namespace {

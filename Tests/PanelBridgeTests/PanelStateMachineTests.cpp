@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PanelBridge/PanelUndoStacks.hpp"
+#include "PanelBridge/Jump/PanelUndoStacks.hpp"
 
 namespace wayrune {
 namespace {

@@ -45,6 +45,11 @@ TEST(HUDState, EveryFieldCountsForEquality) {
     ocr.canEnableWeChatOCR = true;
     EXPECT_NE(state(), ocr);
 
+    EXPECT_FALSE(HUDState{}.statusIsWarning);
+    auto warning = state();
+    warning.statusIsWarning = true;
+    EXPECT_NE(state(), warning);
+
     const std::unordered_set<HUDState> states{state(), state(), reordered};
     EXPECT_EQ(states.size(), 2u);
 }

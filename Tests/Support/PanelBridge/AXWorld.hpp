@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "PanelBridge/AXAttributeValue.hpp"
-#include "PanelBridge/AXGeometry.hpp"
-#include "PanelBridge/AXNodeRef.hpp"
-#include "PanelBridge/PropertyListValue.hpp"
+#include "PanelBridge/Directory/PropertyListValue.hpp"
+#include "PanelBridge/Driver/AXAttributeValue.hpp"
+#include "PanelBridge/Driver/AXGeometry.hpp"
+#include "PanelBridge/Driver/AXNodeRef.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 
 namespace wayrune {

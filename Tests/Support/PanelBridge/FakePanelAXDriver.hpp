@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "PanelBridge/PanelAXDriver.hpp"
+#include "PanelBridge/Driver/PanelAXDriver.hpp"
 #include "Support/PanelBridge/AXWorld.hpp"
 
 namespace wayrune {

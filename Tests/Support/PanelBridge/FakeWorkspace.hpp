@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "PanelBridge/WorkspaceEventSource.hpp"
+#include "PanelBridge/Host/WorkspaceEventSource.hpp"
 #include "Support/PanelBridge/AXWorld.hpp"
 
 namespace wayrune {

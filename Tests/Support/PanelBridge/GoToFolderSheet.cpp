@@ -1,6 +1,6 @@
 #include "Support/PanelBridge/GoToFolderSheet.hpp"
 
-#include "PanelBridge/KeyCodes.hpp"
+#include "PanelBridge/Input/KeyCodes.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 
 namespace wayrune {

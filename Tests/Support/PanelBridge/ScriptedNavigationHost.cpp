@@ -4,7 +4,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "PanelBridge/PanelClassifier.hpp"
+#include "PanelBridge/Detection/PanelClassifier.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 
 namespace wayrune {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "PanelBridge/AXTreeScanner.hpp"
-#include "PanelBridge/PanelDirectoryResolver.hpp"
-#include "PanelBridge/PanelNavigationHost.hpp"
+#include "PanelBridge/Detection/AXTreeScanner.hpp"
+#include "PanelBridge/Directory/PanelDirectoryResolver.hpp"
+#include "PanelBridge/Jump/PanelNavigationHost.hpp"
 #include "Support/PanelBridge/AXWorld.hpp"
 #include "Support/PanelBridge/FakePanelAXDriver.hpp"
 #include "WayruneCore/Concurrency/Clock.hpp"
