@@ -80,9 +80,11 @@ function(_wayrune_test_executable target sources deps)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
+  # The test presets set the rest of the environment every test runs in (language, Qt's
+  # offscreen platform, the leak suppressions): a list given here is split into pairs.
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;WAYRUNE_LANG=;QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "LANG=C.UTF-8"
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -8,7 +8,6 @@
 
 #include "WayruneApp/Delegate/LoginItemService.hpp"
 #include "WayruneApp/Delegate/WayruneAppDelegate.hpp"
-#include "WayruneCore/Concurrency/Deferred.hpp"
 
 namespace wayrune::test {
 
@@ -60,7 +59,7 @@ public:
         log->push_back("settings.refreshPermissions");
         co_return;
     }
-    void applyBackgroundUpdateResult(const BackgroundUpdateResult& result) override {
+    void applyBackgroundUpdateResult(const UpdateCheckResult& result) override {
         log->push_back("settings.applyUpdate:" + result.latestVersion);
     }
     void updateServiceStatus(bool, bool) override {}
@@ -138,22 +137,6 @@ public:
 
 private:
     FakeStatusItem* item_ = nullptr;
-};
-
-// Every check is held until the test settles it (or answers at once when `answer` is set).
-class FakeUpdateCheck final : public UpdateCheckHandle {
-public:
-    FakeUpdateCheck(MainLoop& loop, CallLog log) : loop(loop), log(std::move(log)) {}
-    Task<BackgroundUpdateResult> checkForUpdates(std::string currentVersion) override {
-        log->push_back("update.check:" + currentVersion);
-        if (failure)
-            throw std::runtime_error(*failure);
-        co_return answer;
-    }
-    MainLoop& loop;
-    CallLog log;
-    BackgroundUpdateResult answer{"1.0.0", "1.0.0", false, {}};
-    std::optional<std::string> failure;
 };
 
 class FakeLoginItems final : public LoginItemService {

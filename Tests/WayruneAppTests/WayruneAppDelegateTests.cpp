@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "DelegateFakes.hpp"
+#include "Support/Core/FakeUpdateService.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
+#include "WayruneCore/WayruneError.hpp"
 
 namespace wayrune::test {
 namespace {
@@ -28,6 +30,7 @@ protected:
             AppDependencies dependencies;
             dependencies.appVersion = "2.0.0";
             dependencies.hasUpdateFeedConfigured = hasFeed;
+            dependencies.updateService = updates;
             dependencies.applyRuntimeSettings = [log = log](const AppSettings&) {
                 log->push_back("applyRuntimeSettings");
             };
@@ -55,11 +58,6 @@ protected:
             made->refuseStart = coordinatorRefusesStart;
             made->needsAccessibility = coordinatorRefusesStart;
             coordinator = made.get();
-            return made;
-        };
-        parts.makeUpdateCheck = [this](const AppDependencies&) {
-            auto made = std::make_unique<FakeUpdateCheck>(loop, log);
-            updates = made.get();
             return made;
         };
         parts.loginItems = loginItems;
@@ -93,7 +91,8 @@ protected:
     FakeSettings* settings = nullptr;
     FakeWindows* windows = nullptr;
     FakeCoordinator* coordinator = nullptr;
-    FakeUpdateCheck* updates = nullptr;
+    VirtualClock clock;
+    std::shared_ptr<FakeUpdateService> updates = std::make_shared<FakeUpdateService>(loop, clock);
     CoordinatorCallbacks coordinatorCallbacks;
     std::unique_ptr<WayruneAppDelegate> delegate;
 };
@@ -121,7 +120,7 @@ TEST_F(DelegateTest, LaunchBuildsAndStartsEverythingInOrder) {
     EXPECT_EQ(count("windows.showOnboarding"), 0U);
     EXPECT_FALSE(windows->visible);
     // No update check yet: the first maintenance cycle is 15 seconds away.
-    EXPECT_EQ(count("update.check:2.0.0"), 0U);
+    EXPECT_EQ(updates->checkCalls.size(), 0U);
     EXPECT_EQ(shell.item()->shown->state, ServiceState::active);
 }
 
@@ -176,44 +175,46 @@ TEST_F(DelegateTest, SettingsChangeAppliesInOrderAndChecksForUpdatesOnce) {
     changed.checkForUpdatesAutomatically = true;
     settings->change(changed);
     loop.runUntilIdle();
+    // The feed reports 1.0.0, which differs from the running 2.0.0: shown as an update.
     EXPECT_THAT(*log,
                 ElementsAre("applyRuntimeSettings", "coordinator.applySettings",
                             "windows.refreshTitles", "windows.installMainMenu", "status.apply",
-                            "update.check:2.0.0", "settings.applyUpdate:1.0.0"));
+                            "settings.applyUpdate:1.0.0", "status.apply"));
+    EXPECT_EQ(updates->checkCalls, std::vector<std::string>{"2.0.0"});
     EXPECT_TRUE(delegate->hasCheckedUpdatesThisSession());
 
     // A later change starts no second check in the same run.
     settings->change(changed);
     loop.runUntilIdle();
-    EXPECT_EQ(count("update.check:2.0.0"), 1U);
+    EXPECT_EQ(updates->checkCalls.size(), 1U);
 }
 
 TEST_F(DelegateTest, MaintenanceChecksAfterFifteenSecondsThenDaily) {
     launch();
     loop.advance(14.9);
-    EXPECT_EQ(count("update.check:2.0.0"), 0U);
+    EXPECT_EQ(updates->checkCalls.size(), 0U);
     loop.advance(0.2);
-    EXPECT_EQ(count("update.check:2.0.0"), 1U);
+    EXPECT_EQ(updates->checkCalls.size(), 1U);
     loop.advance(86399);
-    EXPECT_EQ(count("update.check:2.0.0"), 1U);
+    EXPECT_EQ(updates->checkCalls.size(), 1U);
     loop.advance(2);
-    EXPECT_EQ(count("update.check:2.0.0"), 2U);
+    EXPECT_EQ(updates->checkCalls.size(), 2U);
 }
 
 TEST_F(DelegateTest, FirstCycleChecksEvenAfterTheSettingsChangeDid) {
     launch();
     settings->change(initialSettings);  // automatic checks are on by default
     loop.runUntilIdle();
-    EXPECT_EQ(count("update.check:2.0.0"), 1U);
+    EXPECT_EQ(updates->checkCalls.size(), 1U);
     loop.advance(15.1);
-    EXPECT_EQ(count("update.check:2.0.0"), 2U);
+    EXPECT_EQ(updates->checkCalls.size(), 2U);
 }
 
 TEST_F(DelegateTest, NoCheckWithAutomaticChecksOffOrWithoutAFeed) {
     initialSettings.checkForUpdatesAutomatically = false;
     launch();
     loop.advance(3 * 86400.0);
-    EXPECT_EQ(count("update.check:2.0.0"), 0U);
+    EXPECT_EQ(updates->checkCalls.size(), 0U);
 
     log->clear();
     hasFeed = false;
@@ -221,21 +222,21 @@ TEST_F(DelegateTest, NoCheckWithAutomaticChecksOffOrWithoutAFeed) {
     launch();
     settings->change(initialSettings);
     loop.advance(3 * 86400.0);
-    EXPECT_EQ(count("update.check:2.0.0"), 0U);
+    EXPECT_EQ(updates->checkCalls.size(), 0U);
 }
 
 TEST_F(DelegateTest, FoundUpdateStaysShownAndAFailedCheckChangesNothing) {
     launch();
-    updates->answer = {"2.0.0", "1.4.0", true, {}};
+    updates->resultTemplate.latestVersion = "1.4.0";
     loop.advance(15.1);
     ASSERT_TRUE(shell.item()->shown->updateTitle.has_value());
     EXPECT_EQ(*shell.item()->shown->updateTitle, "Update Available: v1.4.0…");
 
-    updates->answer = {"2.0.0", "2.0.0", false, {}};
+    updates->resultTemplate.latestVersion = "2.0.0";
     loop.advance(86400);
     EXPECT_TRUE(shell.item()->shown->updateTitle.has_value());
 
-    updates->failure = "offline";
+    updates->checkReply.throws(WayruneError::network("offline"));
     loop.advance(86400);
     EXPECT_EQ(delegate->availableUpdate()->latestVersion, "1.4.0");
     EXPECT_TRUE(shell.item()->shown->updateTitle.has_value());
@@ -247,7 +248,7 @@ TEST_F(DelegateTest, TerminationCancelsMaintenanceAndStopsTheCoordinator) {
     EXPECT_EQ(count("coordinator.stop"), 1U);
     EXPECT_FALSE(delegate->isMaintenanceRunning());
     loop.advance(2 * 86400.0);
-    EXPECT_EQ(count("update.check:2.0.0"), 0U);
+    EXPECT_EQ(updates->checkCalls.size(), 0U);
     // A second termination (a signal during the first) stops nothing twice.
     delegate->applicationWillTerminate();
     EXPECT_EQ(count("coordinator.stop"), 1U);

@@ -20,10 +20,10 @@
 #include "WayruneCore/Protocols/MemoryEngineProtocol.hpp"
 #include "WayruneCore/Protocols/PanelBridgeProtocol.hpp"
 #include "WayruneCore/Protocols/PermissionManagerProtocol.hpp"
+#include "WayruneCore/Protocols/UpdateServiceProtocol.hpp"
 
 namespace wayrune {
 
-class UpdateServiceProtocol;
 class Workspace;
 
 // The one container of long-lived services, built once at launch and handed to the

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "WayruneApp/StatusMenu/StatusPresentation.hpp"
 #include "WayruneCore/AppSettings.hpp"
 #include "WayruneCore/Concurrency/Task.hpp"
+#include "WayruneCore/UpdateCheckResult.hpp"
 
 // What the application delegate drives, each behind a small interface so the delegate's
 // order and timing can be checked without a toolkit, a settings window or a coordinator.
@@ -34,22 +34,6 @@ public:
     virtual void setOnStateChanged(std::function<void()> onStateChanged) = 0;
 };
 
-// The result of one update check, as the delegate reads it; `payload` carries the update
-// service's own result through to the settings store.
-struct BackgroundUpdateResult {
-    std::string currentVersion;
-    std::string latestVersion;
-    bool isUpdateAvailable = false;
-    std::any payload;
-};
-
-class UpdateCheckHandle {
-public:
-    virtual ~UpdateCheckHandle() = default;
-    // Throws on any failure of the check.
-    virtual Task<BackgroundUpdateResult> checkForUpdates(std::string currentVersion) = 0;
-};
-
 // The settings store as the delegate uses it.
 class SettingsHandle {
 public:
@@ -57,7 +41,7 @@ public:
     virtual AppSettings settings() const = 0;
     virtual bool hasCompletedOnboarding() const = 0;
     virtual Task<void> refreshPermissions() = 0;
-    virtual void applyBackgroundUpdateResult(const BackgroundUpdateResult& result) = 0;
+    virtual void applyBackgroundUpdateResult(const UpdateCheckResult& result) = 0;
     virtual void updateServiceStatus(bool isRunning, bool isPaused) = 0;
     // Shows a warning on the settings pages' banner.
     virtual void showWarning(const std::string& message) = 0;

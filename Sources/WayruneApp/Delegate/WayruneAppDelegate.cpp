@@ -95,9 +95,6 @@ void WayruneAppDelegate::applicationDidFinishLaunching() {
             });
         }
     }
-    if (dependencies_ && parts_.makeUpdateCheck)
-        updateCheck_ = parts_.makeUpdateCheck(*dependencies_);
-
     setupStatusItem();
     if (coordinator_)
         coordinator_->start();
@@ -191,7 +188,7 @@ void WayruneAppDelegate::log(const std::function<std::string()>& line) const {
 }
 
 bool WayruneAppDelegate::hasUpdateFeed() const {
-    return dependencies_ && dependencies_->hasUpdateFeedConfigured && updateCheck_;
+    return dependencies_ && dependencies_->hasUpdateFeedConfigured && dependencies_->updateService;
 }
 
 }  // namespace wayrune

@@ -41,8 +41,6 @@ struct DelegateParts {
     std::function<std::unique_ptr<CoordinatorHandle>(const AppDependencies&, SettingsHandle&,
                                                      CoordinatorCallbacks)>
         makeCoordinator;
-    // The update check of the container's update service; none without a service.
-    std::function<std::unique_ptr<UpdateCheckHandle>(const AppDependencies&)> makeUpdateCheck;
     // Launch at login; left alone when null or when `mayRegisterLoginItem` is false (a
     // program run from its build tree, or a sandbox build).
     std::shared_ptr<LoginItemService> loginItems;
@@ -104,9 +102,7 @@ public:
     WindowHandle* windowController() const { return windowController_.get(); }
     CoordinatorHandle* coordinator() const { return coordinator_.get(); }
     StatusItemView* statusItem() const { return statusItem_.get(); }
-    const std::optional<BackgroundUpdateResult>& availableUpdate() const {
-        return availableUpdate_;
-    }
+    const std::optional<UpdateCheckResult>& availableUpdate() const { return availableUpdate_; }
     bool hasCheckedUpdatesThisSession() const { return hasCheckedUpdatesThisSession_; }
     bool isMaintenanceRunning() const { return maintenanceCancel_.has_value(); }
     // The presentation the status item shows now.
@@ -129,9 +125,8 @@ private:
     std::unique_ptr<SettingsHandle> settingsStore_;
     std::unique_ptr<WindowHandle> windowController_;
     std::unique_ptr<CoordinatorHandle> coordinator_;
-    std::unique_ptr<UpdateCheckHandle> updateCheck_;
     std::optional<CancelSource> maintenanceCancel_;
-    std::optional<BackgroundUpdateResult> availableUpdate_;
+    std::optional<UpdateCheckResult> availableUpdate_;
     bool hasCheckedUpdatesThisSession_ = false;
     bool terminated_ = false;
     std::unique_ptr<StatusItemView> statusItem_;

@@ -56,11 +56,12 @@ Task<void> WayruneAppDelegate::runBackgroundUpdateCheck() {
     // Counted before the check, so a failed check also counts.
     hasCheckedUpdatesThisSession_ = true;
     std::weak_ptr<WayruneAppDelegate*> life = life_;
-    std::optional<BackgroundUpdateResult> result;
+    std::optional<UpdateCheckResult> result;
     std::string failure;
     try {
         const std::string version = dependencies_->appVersion;
-        result = co_await updateCheck_->checkForUpdates(version);
+        const auto service = dependencies_->updateService;
+        result = co_await service->checkForUpdates(version);
     } catch (const std::exception& error) {
         failure = error.what();
     }

@@ -7,13 +7,14 @@
 
 namespace wayrune::test {
 
-// The one application object of the Qt tests, made on first use.
+// The one application object of the Qt tests, made on first use and never destroyed:
+// tearing it down among the process's exit handlers crashes inside Qt.
 inline QApplication& qtApplication() {
     static int argc = 1;
     static char name[] = "WayruneAppQtTests";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // Runs the event loop until `done` holds or `seconds` pass; returns whether it holds.
