@@ -26,9 +26,6 @@ function(wayrune_add_module name)
       endforeach()
       _wayrune_library(${name}Qt "${qt_sources}" "${name};Qt6::Widgets;${qt_deps}")
       set_target_properties(${name}Qt PROPERTIES AUTOMOC ON)
-      # Qt's lower-case keywords (emit, signals, slots) are macros that break the
-      # runtime's Signal::emit; Qt code writes Q_EMIT and Q_SIGNALS.
-      target_compile_definitions(${name}Qt PUBLIC QT_NO_KEYWORDS)
     endif()
   endif()
 endfunction()
