@@ -29,6 +29,7 @@ RuleInspectorBar::RuleInspectorBar(QWidget* parent) : QWidget(parent) {
     title_->setFont(titleFont);
     line->addWidget(title_);
     auto* separator = new QLabel(QStringLiteral("·"), this);
+    separator->setTextFormat(Qt::PlainText);
     separator->setForegroundRole(QPalette::PlaceholderText);
     line->addWidget(separator);
     storageKey_ = new ElidedLabel(this);
