@@ -10,6 +10,10 @@ namespace {
 class QtApplicationEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The widget tests draw offscreen, also when run by hand on a desktop.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         if (QApplication::instance() == nullptr) {
             application_ = std::make_unique<QApplication>(argc_, argv_);
         }
