@@ -19,7 +19,7 @@ if(WAYRUNE_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 if(WAYRUNE_BUILD_APP)
-  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Network)
   if(WAYRUNE_BUILD_TESTS)
     # QTest's input simulation for the widget tests.
     find_package(Qt6 REQUIRED COMPONENTS Test)
