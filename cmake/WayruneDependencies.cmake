@@ -21,6 +21,7 @@ endif()
 if(WAYRUNE_BUILD_APP)
   find_package(Qt6 REQUIRED COMPONENTS Widgets Network)
   if(WAYRUNE_BUILD_TESTS)
+    # QTest's input simulation for the widget tests.
     find_package(Qt6 REQUIRED COMPONENTS Test)
   endif()
   # The bar's global shortcuts grab keys on the X11 display.
