@@ -10,6 +10,8 @@ pkg_check_modules(plist REQUIRED IMPORTED_TARGET libplist-2.0)
 if(WAYRUNE_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # The update tests' loopback servers (cpp-httplib, built with TLS support).
+  pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(WAYRUNE_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)

@@ -59,7 +59,8 @@ endfunction()
 
 # One GoogleTest executable per module from Tests/<Module>Tests/ (recursively), and for
 # a module with a Qt library one more, <Module>QtTests, from Tests/<Module>Tests/Qt/.
-# Every test runs with a fixed language and Qt's offscreen platform.
+# Every test runs with a fixed language and Qt's offscreen platform, and reaches servers on
+# this machine directly even where a proxy is configured.
 function(wayrune_add_tests module)
   cmake_parse_arguments(ARG "" "" "DEPS;QT_DEPS" ${ARGN})
   set(dir "${PROJECT_SOURCE_DIR}/Tests/${module}Tests")
@@ -80,7 +81,7 @@ function(_wayrune_test_executable target sources deps)
   target_link_libraries(${target} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;WAYRUNE_LANG=;QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;WAYRUNE_LANG=;QT_QPA_PLATFORM=offscreen;no_proxy=127.0.0.1,localhost;NO_PROXY=127.0.0.1,localhost"
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60)
 endfunction()
