@@ -44,7 +44,7 @@ protected:
             settings = store.get();
             return store;
         };
-        parts.makeWindowController = [this](SettingsHandle&) {
+        parts.makeWindowController = [this](SettingsHandle&, ShellActions) {
             log->push_back("makeWindowController");
             auto made = std::make_unique<FakeWindows>(log);
             windows = made.get();

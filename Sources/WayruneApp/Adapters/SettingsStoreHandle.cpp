@@ -23,7 +23,7 @@ SettingsStoreHandle::SettingsStoreHandle(const AppDependencies& dependencies,
     : userDefaults_(dependencies.userDefaults ? dependencies.userDefaults
                                               : std::make_shared<InMemoryKeyValueStore>()),
       clock_(dependencies.clock ? dependencies.clock : std::make_shared<SystemWallClock>()) {
-    store_ = std::make_unique<SettingsStore>(
+    store_ = std::make_shared<SettingsStore>(
         settingsDependencies(dependencies, std::move(callbacks)), *userDefaults_,
         SettingsStore::Runtime{*dependencies.loop, *clock_, uuids_});
 }

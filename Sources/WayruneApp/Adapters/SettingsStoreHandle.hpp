@@ -20,6 +20,7 @@ public:
     ~SettingsStoreHandle() override;
 
     SettingsStore& store() { return *store_; }
+    const std::shared_ptr<SettingsStore>& sharedStore() const { return store_; }
 
     AppSettings settings() const override { return store_->settings(); }
     bool hasCompletedOnboarding() const override { return store_->hasCompletedOnboarding(); }
@@ -42,7 +43,7 @@ private:
     std::shared_ptr<KeyValueStore> userDefaults_;
     std::shared_ptr<const WallClock> clock_;
     SystemUuidGenerator uuids_;
-    std::unique_ptr<SettingsStore> store_;
+    std::shared_ptr<SettingsStore> store_;
 };
 
 }  // namespace wayrune
