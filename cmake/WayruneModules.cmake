@@ -83,7 +83,17 @@ function(_wayrune_test_executable target sources deps)
   target_link_libraries(${target} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;WAYRUNE_LANG=;QT_QPA_PLATFORM=offscreen"
+    TEST_LIST ${target}_TESTS
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60)
+  # The environment is set on the discovered tests by a script CTest reads after the
+  # discovery's own: a list passed through gtest_discover_tests' PROPERTIES is split into
+  # separate arguments, which keeps only its first entry.
+  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(WRITE "${env_script}"
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT\n"
+    "    \"LANG=C.UTF-8;LC_ALL=C.UTF-8;WAYRUNE_LANG=;QT_QPA_PLATFORM=offscreen\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()
