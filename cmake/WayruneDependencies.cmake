@@ -7,6 +7,10 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(CURL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(plist REQUIRED IMPORTED_TARGET libplist-2.0)
+# The Linux desktop: the accessibility bus, its D-Bus session, X11 window properties,
+# synthetic input and raw input events.
+pkg_check_modules(atspi REQUIRED IMPORTED_TARGET atspi-2 gobject-2.0 gio-2.0)
+pkg_check_modules(x11input REQUIRED IMPORTED_TARGET x11 xtst xi)
 if(WAYRUNE_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
