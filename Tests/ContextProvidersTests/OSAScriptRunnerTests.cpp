@@ -22,6 +22,7 @@ using namespace std::chrono_literals;
 using ScriptFailures::AppUnavailable;
 using ScriptFailures::LaunchFailed;
 using ScriptFailures::NotAuthorized;
+using ScriptFailures::OutputTooLarge;
 using ScriptFailures::ScriptError;
 using ScriptFailures::TimedOut;
 
@@ -258,6 +259,34 @@ TEST_F(ScriptRunnerProcess, AlreadyCancelledStartsNothing) {
     source.cancel();
     EXPECT_EQ(shell.run("touch " + file("ran"), 5, source.token()), failed(TimedOut{}));
     EXPECT_FALSE(std::filesystem::exists(file("ran")));
+}
+
+// With SIGCHLD ignored the system discards the tool's exit status: a tool that failed
+// must not be taken for one that succeeded with no output.
+TEST_F(ScriptRunnerProcess, AnExitThatCannotBeLearntIsAFailureToRun) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+    const auto result = shell.run("echo partial; exit 3", 5, {});
+    ::sigaction(SIGCHLD, &previous, nullptr);
+    EXPECT_EQ(result, failed(LaunchFailed{}));
+}
+
+// An endless writer is ended once a stream passes 1 MiB, instead of filling memory until
+// the time-out; that is its own failure.
+TEST_F(ScriptRunnerProcess, OutputBeyondTheLimitEndsTheRun) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(shell.run("echo $$ > " + file("pids") + "; exec yes", 30, {}),
+              failed(OutputTooLarge{}));
+    EXPECT_EQ(shell.run("exec yes >&2", 30, {}), failed(OutputTooLarge{}));
+    EXPECT_LT(seconds(std::chrono::steady_clock::now() - start), 10.0);
+    for (pid_t pid : pidsIn("pids"))
+        EXPECT_TRUE(becomesDead(pid)) << pid;
+    // Just under the limit is kept whole.
+    const auto result = shell.run("head -c 1048575 /dev/zero | tr '\\000' a", 10, {});
+    ASSERT_NE(scriptOutput(result), nullptr);
+    EXPECT_EQ(scriptOutput(result)->size(), 1048575u);
 }
 
 TEST_F(ScriptRunnerProcess, MissingExecutableFailsToLaunch) {

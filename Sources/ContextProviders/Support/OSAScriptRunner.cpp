@@ -33,6 +33,9 @@ constexpr double kMinimumInterval = 0.05;
 constexpr std::size_t kMessageLimit = 300;
 // Without a pidfd the child's exit is noticed by polling at this interval.
 constexpr int kExitPollMilliseconds = 10;
+// Most bytes kept of each output stream. Replies are a few lines; a tool that writes more
+// (an endless loop) is ended rather than let fill the application's memory.
+constexpr std::size_t kOutputLimit = 1 << 20;
 
 double atLeastMinimum(double seconds) {
     return (std::isnan(seconds) || seconds <= kMinimumInterval) ? kMinimumInterval : seconds;
@@ -118,6 +121,20 @@ public:
         terminateLocked();
     }
 
+    // The tool wrote more than the run keeps: it is ended like a run that timed out.
+    void overflow() {
+        std::lock_guard guard(lock_);
+        if (overflowed_)
+            return;
+        overflowed_ = true;
+        terminateLocked();
+    }
+
+    bool overflowed() {
+        std::lock_guard guard(lock_);
+        return overflowed_;
+    }
+
     std::optional<Clock::time_point> killAt() {
         std::lock_guard guard(lock_);
         return killAt_;
@@ -170,6 +187,7 @@ private:
     pid_t pid_ = -1;
     bool cancelled_ = false;
     bool timedOut_ = false;
+    bool overflowed_ = false;
     bool exited_ = false;
     std::optional<Clock::time_point> killAt_;
 };
@@ -252,12 +270,18 @@ std::optional<pid_t> spawnChild(const std::string& path, Pipe& input, Pipe& outp
     return pid;
 }
 
-// Reads what is available; false once the writer has closed its end.
+// Reads what is available, keeping at most `kOutputLimit` bytes; closes the descriptor
+// once the writer has closed its end or the limit is passed. False when the limit was
+// passed.
 bool drain(Descriptor& fd, std::string& into) {
     char buffer[16384];
     while (true) {
         const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
         if (count > 0) {
+            if (into.size() + static_cast<std::size_t>(count) > kOutputLimit) {
+                fd.reset();  // read no further: the run is ended
+                return false;
+            }
             into.append(buffer, static_cast<std::size_t>(count));
             continue;
         }
@@ -266,22 +290,31 @@ bool drain(Descriptor& fd, std::string& into) {
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return true;
         fd.reset();
-        return false;
+        return true;
     }
 }
 
-// The child's exit status, without reaping it, once it has exited.
-std::optional<std::int32_t> exitStatusIfExited(pid_t pid) {
+// What waiting for the child told: still running, exited with a status, or lost (it can
+// no longer be waited for: another part of the process reaped it, or SIGCHLD is ignored
+// and the system discarded its status). A lost child's status is unknown, so the run
+// cannot be called a success.
+struct ChildState {
+    enum class Kind { running, exited, lost } kind = Kind::running;
+    std::int32_t status = 0;
+};
+
+// The child's state, without reaping it.
+ChildState childState(pid_t pid) {
     siginfo_t info{};
     while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
         if (errno != EINTR)
-            return 0;  // not ours to wait for any more: treat as gone
+            return {ChildState::Kind::lost};
     }
     if (info.si_pid != pid)
-        return std::nullopt;
+        return {};
     // A child ended by a signal reports the signal number, as the platform's process
     // status does for an uncaught signal.
-    return static_cast<std::int32_t>(info.si_status);
+    return {ChildState::Kind::exited, static_cast<std::int32_t>(info.si_status)};
 }
 
 ScriptResult runBlocking(const std::string& executablePath, const std::string& source,
@@ -316,6 +349,7 @@ ScriptResult runBlocking(const std::string& executablePath, const std::string& s
     std::string out;
     std::string err;
     std::optional<std::int32_t> status;
+    bool lost = false;
     bool groupSwept = false;
     bool killSent = false;
     if (source.empty())
@@ -383,31 +417,46 @@ ScriptResult runBlocking(const std::string& executablePath, const std::string& s
                     input.write.reset();  // errors of the write are of no interest
                 }
             } else if (entry.fd == output.read.get()) {
-                drain(output.read, out);
+                if (!drain(output.read, out))
+                    handle.overflow();
             } else if (entry.fd == error.read.get()) {
-                drain(error.read, err);
+                if (!drain(error.read, err))
+                    handle.overflow();
             } else if (entry.fd == wake.get()) {
                 std::uint64_t count = 0;
                 [[maybe_unused]] const auto got = ::read(wake.get(), &count, sizeof count);
             }
         }
-        if (!status)
-            status = exitStatusIfExited(pid);
+        if (!status) {
+            const auto state = childState(pid);
+            if (state.kind == ChildState::Kind::lost) {
+                // Its process id may already be reused: no further signal may be sent.
+                handle.markExited();
+                lost = true;
+                break;
+            }
+            if (state.kind == ChildState::Kind::exited)
+                status = state.status;
+        }
     }
 
     input.write.reset();
     output.read.reset();
     error.read.reset();
-    if (!status)
+    if (!status && !lost)
         handle.killGroup();  // the loop broke off: make sure the reap returns
     handle.markExited();
     int rawStatus = 0;
-    while (::waitpid(pid, &rawStatus, 0) < 0 && errno == EINTR) {
+    while (!lost && ::waitpid(pid, &rawStatus, 0) < 0 && errno == EINTR) {
     }
 
+    if (handle.overflowed())
+        return ScriptFailure{ScriptFailures::OutputTooLarge{}};
     if (handle.endedEarly())
         return ScriptFailure{ScriptFailures::TimedOut{}};
-    const std::int32_t code = status.value_or(0);
+    if (lost || !status)
+        return ScriptFailure{ScriptFailures::LaunchFailed{}};
+    const std::int32_t code = *status;
     if (code != 0)
         return OSAScriptRunner::classify(code, unicode::toValidUTF8(err));
     return ScriptResults::Success{
