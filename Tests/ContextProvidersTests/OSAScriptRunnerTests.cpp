@@ -233,6 +233,27 @@ TEST_F(ScriptRunnerProcess, GrandchildrenDoNotOutliveTheRun) {
     EXPECT_TRUE(becomesDead(left));
 }
 
+// A descendant that starts a session of its own escapes every group signal; it is still
+// ended with the run, on a normal exit as on a time-out.
+TEST_F(ScriptRunnerProcess, DescendantsInANewSessionDoNotOutliveTheRun) {
+    if (!std::filesystem::exists("/usr/bin/setsid"))
+        GTEST_SKIP() << "needs setsid";
+    const auto finished = shell.run("/usr/bin/setsid /bin/sh -c 'echo $$ >> " + file("escaped") +
+                                        "; exec sleep 30' >/dev/null 2>&1 </dev/null & "
+                                        "while [ ! -s " +
+                                        file("escaped") + " ]; do :; done; echo done",
+                                    10, {});
+    EXPECT_EQ(finished, succeeded("done"));
+    const auto timedOut = shell.run("/usr/bin/setsid /bin/sh -c 'trap \"\" TERM; echo $$ >> " +
+                                        file("escaped") + "; exec sleep 30' & wait",
+                                    0.3, {});
+    EXPECT_EQ(timedOut, failed(TimedOut{}));
+    const auto escaped = pidsIn("escaped");
+    EXPECT_EQ(escaped.size(), 2u);
+    for (pid_t pid : escaped)
+        EXPECT_TRUE(becomesDead(pid)) << pid;
+}
+
 TEST_F(ScriptRunnerProcess, CancellationEndsTheRunAsTimedOut) {
     CancelSource source;
     std::thread canceller([&] {

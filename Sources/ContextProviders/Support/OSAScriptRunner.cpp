@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -19,9 +18,8 @@
 #include <optional>
 #include <vector>
 
+#include "ContextProviders/Support/ScriptSupervisor.hpp"
 #include "WayruneCore/Unicode.hpp"
-
-extern char** environ;
 
 namespace wayrune {
 
@@ -88,8 +86,9 @@ void setNonBlocking(int fd) {
 }
 
 // Shared by the worker thread that runs the child and the thread that cancels the run.
-// Every signal to the child's group is sent with `lock` held, and the child is reaped only
-// after `exited` has been set under it, so no signal can reach a reused process id.
+// The child is the tool's supervisor (`ScriptSupervisor`), which passes requests on to the
+// tool. Every request is sent with `lock` held, and the child is reaped only after
+// `exited` has been set under it, so no signal can reach a reused process id.
 class ProcessHandle {
 public:
     ProcessHandle(double killGrace, int wakeFd) : killGrace_(killGrace), wakeFd_(wakeFd) {}
@@ -140,11 +139,11 @@ public:
         return killAt_;
     }
 
-    // Sends SIGKILL to the child and its group unless the child has been reaped.
+    // Has the supervisor kill the tool and everything below it, unless it has been reaped.
     void killGroup() {
         std::lock_guard guard(lock_);
         if (!exited_ && pid_ > 0)
-            signalChildAndGroup(SIGKILL);
+            ::kill(pid_, ScriptSupervisor::killSignal);
     }
 
     // From here on no signal is sent; the caller may reap the child.
@@ -162,18 +161,11 @@ private:
     void terminateLocked() {
         if (exited_ || pid_ <= 0)
             return;
-        signalChildAndGroup(SIGTERM);
+        ::kill(pid_, ScriptSupervisor::terminateSignal);
         // A second termination request never arms a second kill.
         if (!killAt_)
             killAt_ = after(Clock::now(), killGrace_);
         wake();
-    }
-
-    // The child itself is signalled too: a tool that moved to another process group
-    // would otherwise never be ended, and the wait for it would outlast every time-out.
-    void signalChildAndGroup(int sig) {
-        ::kill(pid_, sig);
-        ::killpg(pid_, sig);
     }
 
     void wake() {
@@ -226,49 +218,6 @@ private:
     sigset_t previous_;
     bool wasPending_ = false;
 };
-
-// Starts the child in a new process group with the pipes on descriptors 0 to 2, default
-// signal dispositions and an empty signal mask. Returns the pid, or nothing.
-std::optional<pid_t> spawnChild(const std::string& path, Pipe& input, Pipe& output, Pipe& error) {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return std::nullopt;
-    if (posix_spawnattr_init(&attributes) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return std::nullopt;
-    }
-    posix_spawn_file_actions_adddup2(&actions, input.read.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output.write.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, error.write.get(), STDERR_FILENO);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    // Descriptors that other threads opened without close-on-exec stay out of the child.
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-#endif
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD}) {
-        sigaddset(&defaults, sig);
-    }
-    posix_spawnattr_setflags(
-        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setsigmask(&attributes, &noSignals);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-
-    std::string argv0 = path;
-    std::string dash = "-";
-    char* argv[] = {argv0.data(), dash.data(), nullptr};
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0 || pid <= 0)
-        return std::nullopt;
-    return pid;
-}
 
 // Reads what is available, keeping at most `kOutputLimit` bytes; closes the descriptor
 // once the writer has closed its end or the limit is passed. False when the limit was
@@ -328,7 +277,8 @@ ScriptResult runBlocking(const std::string& executablePath, const std::string& s
     if (!input.open() || !output.open() || !error.open()) {
         return ScriptFailure{ScriptFailures::LaunchFailed{}};
     }
-    const auto launched = spawnChild(executablePath, input, output, error);
+    const auto launched = ScriptSupervisor::launch(executablePath, input.read.get(),
+                                                   output.write.get(), error.write.get());
     input.read.reset();
     output.write.reset();
     error.write.reset();
@@ -350,7 +300,6 @@ ScriptResult runBlocking(const std::string& executablePath, const std::string& s
     std::string err;
     std::optional<std::int32_t> status;
     bool lost = false;
-    bool groupSwept = false;
     bool killSent = false;
     if (source.empty())
         input.write.reset();
@@ -363,11 +312,6 @@ ScriptResult runBlocking(const std::string& executablePath, const std::string& s
         if (killAt && !killSent && now >= *killAt) {
             handle.killGroup();
             killSent = true;
-        }
-        if (status && !groupSwept) {
-            // The tool is done; anything it left behind in its group goes with it.
-            handle.killGroup();
-            groupSwept = true;
         }
         const bool outputClosed = !output.read.isOpen() && !error.read.isOpen();
         if (status && (outputClosed || killSent))
