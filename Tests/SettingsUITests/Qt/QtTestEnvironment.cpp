@@ -13,6 +13,10 @@ public:
         static int argc = 1;
         static char name[] = "SettingsUIQtTests";
         static char* argv[] = {name, nullptr};
+        // Also when started by hand, outside the test presets.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         application_ = new QApplication(argc, argv);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     }
