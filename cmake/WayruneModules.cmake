@@ -26,8 +26,8 @@ function(wayrune_add_module name)
       endforeach()
       _wayrune_library(${name}Qt "${qt_sources}" "${name};Qt6::Widgets;${qt_deps}")
       set_target_properties(${name}Qt PROPERTIES AUTOMOC ON)
-      # Qt's `emit`, `signals` and `slots` macros would rewrite our own identifiers (the
-      # runtime's Signal::emit): Qt code writes Q_EMIT, Q_SIGNALS and Q_SLOTS instead.
+      # Qt's lower-case `emit`, `signals` and `slots` macros would rewrite our own
+      # `Signal::emit`; Qt code writes Q_EMIT, Q_SIGNALS and Q_SLOTS instead.
       target_compile_definitions(${name}Qt PUBLIC QT_NO_KEYWORDS)
     endif()
   endif()
