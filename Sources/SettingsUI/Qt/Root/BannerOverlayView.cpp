@@ -6,7 +6,7 @@
 #include <QTextLayout>
 
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
-#include "SettingsUI/Qt/Theme/SymbolIcon.hpp"
+#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 
 namespace wayrune {
 
@@ -188,14 +188,14 @@ void BannerOverlayView::paintEvent(QPaintEvent*) {
 
     const int symbolTop = static_cast<int>(panel.center().y()) - symbolSize / 2;
     painter.drawPixmap(static_cast<int>(panel.left()) + horizontalPadding, symbolTop,
-                       symbolPixmap(shown->symbolName, tint, symbolSize, devicePixelRatioF()));
+                       symbolPixmap(shown->symbolName, symbolSize, tint, devicePixelRatioF()));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     painter.drawText(messageRect(), Qt::AlignVCenter | Qt::AlignLeft, displayedMessage());
     painter.drawPixmap(
         closeButtonRect().topLeft(),
-        symbolPixmap(SettingsRootModel::bannerCloseSymbolName,
-                     QtTheme::color(ThemeColor::secondary), closeSize, devicePixelRatioF()));
+        symbolPixmap(SettingsRootModel::bannerCloseSymbolName, closeSize,
+                     QtTheme::color(ThemeColor::secondary), devicePixelRatioF()));
 }
 
 void BannerOverlayView::mousePressEvent(QMouseEvent* event) {

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
-#include "SettingsUI/Qt/Theme/SymbolIcon.hpp"
+#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 
 namespace wayrune {
 
@@ -61,7 +61,7 @@ void SidebarNavItemView::paintEvent(QPaintEvent*) {
     const int symbolX = horizontalPadding + (symbolFrame - symbolSize) / 2;
     painter.drawPixmap(
         symbolX, (height() - symbolSize) / 2,
-        symbolPixmap(item_.symbolName, symbolColor, symbolSize, devicePixelRatioF()));
+        symbolPixmap(item_.symbolName, symbolSize, symbolColor, devicePixelRatioF()));
     const int titleX = horizontalPadding + symbolFrame + spacing;
     const QRect titleRect(titleX, 0, width() - titleX - horizontalPadding, height());
     painter.setPen(titleColor);

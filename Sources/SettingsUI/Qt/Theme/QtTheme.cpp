@@ -20,6 +20,9 @@ QColor color(ThemeColor color, double opacity) {
         case ThemeColor::accent:
             result = palette.color(QPalette::Highlight);
             break;
+        case ThemeColor::blue:
+            result = QColor(0x0A, 0x7A, 0xFF);
+            break;
         case ThemeColor::green:
             result = QColor(0x34, 0xC7, 0x59);
             break;

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
-#include "SettingsUI/Qt/Theme/SymbolIcon.hpp"
+#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 
 namespace wayrune {
 
@@ -36,7 +36,7 @@ void TagPill::paintEvent(QPaintEvent*) {
 
     int x = horizontalPadding;
     if (symbolName_) {
-        const QPixmap symbol = symbolPixmap(*symbolName_, color_, symbolSize, devicePixelRatioF());
+        const QPixmap symbol = symbolPixmap(*symbolName_, symbolSize, color_, devicePixelRatioF());
         painter.drawPixmap(x, (height() - symbolSize) / 2, symbol);
         x += symbolSize + spacing;
     }

@@ -5,7 +5,7 @@
 
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "SettingsUI/Qt/Theme/SettingsCard.hpp"
-#include "SettingsUI/Qt/Theme/SymbolIcon.hpp"
+#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Theme/TagPill.hpp"
 #include "WayruneCore/SymbolCatalog.hpp"
 
@@ -48,7 +48,7 @@ TEST(TagPillTest, TheSymbolWidensThePill) {
 
 TEST(SymbolIconTest, EveryCatalogueSymbolDrawsSomething) {
     for (const auto& entry : SymbolCatalog::entries()) {
-        const QImage image = symbolPixmap(entry.symbolName, Qt::black, 16).toImage();
+        const QImage image = symbolPixmap(entry.symbolName, 16, Qt::black).toImage();
         ASSERT_EQ(image.size(), QSize(16, 16)) << entry.symbolName;
         bool inked = false;
         for (int y = 0; y < image.height() && !inked; ++y) {
