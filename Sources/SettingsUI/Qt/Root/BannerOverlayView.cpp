@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
-#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
+#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 
 namespace wayrune {
 
@@ -192,9 +192,10 @@ void BannerOverlayView::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     painter.drawText(messageRect(), Qt::AlignVCenter | Qt::AlignLeft, displayedMessage());
-    painter.drawPixmap(closeButtonRect().topLeft(),
-                       symbolPixmap(SettingsRootModel::bannerCloseSymbolName, closeSize,
-                                    QtTheme::color(ThemeColor::secondary), devicePixelRatioF()));
+    painter.drawPixmap(
+        closeButtonRect().topLeft(),
+        symbolPixmap(SettingsRootModel::bannerCloseSymbolName, closeSize,
+                     QtTheme::color(ThemeColor::secondary), devicePixelRatioF()));
 }
 
 void BannerOverlayView::mousePressEvent(QMouseEvent* event) {

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
+#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 
 namespace wayrune {
 

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "SettingsUI/Qt/Theme/SettingsCard.hpp"
+#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Theme/TagPill.hpp"
 #include "WayruneCore/SymbolCatalog.hpp"
 
