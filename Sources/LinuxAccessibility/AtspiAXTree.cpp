@@ -218,7 +218,7 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
     record.subrole = role.subrole;
     record.title = titleOf(node, busRole, role);
     record.description = busSource.description(node);
-    record.identifier = busSource.accessibleId(node);
+    record.identifier = accessibleIdOf(node);
     if (AXVocabulary::isCollectionRole(busRole) && record.description.empty())
         record.description = busSource.name(node);  // "Files", "Sidebar"
 
@@ -321,6 +321,21 @@ std::optional<AtspiAXTree::TextState> AtspiAXTree::text(AtspiNode node) {
     state.selectionLocation = from;
     state.selectionLength = to - from;
     return state;
+}
+
+std::string AtspiAXTree::accessibleIdOf(AtspiNode node) {
+    // After this many objects without one, an application is taken to have none.
+    constexpr int enough = 48;
+    const auto pid = busSource.processOf(node).value_or(0);
+    auto& empty = emptyIdentifiers[pid];
+    if (empty >= enough)
+        return {};
+    auto identifier = busSource.accessibleId(node);
+    if (identifier.empty())
+        ++empty;
+    else
+        empty = std::numeric_limits<int>::min();  // it has ids: always ask
+    return identifier;
 }
 
 const RecognisedDialog* AtspiAXTree::dialogOf(AtspiNode window) {

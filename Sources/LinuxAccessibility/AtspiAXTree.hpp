@@ -100,6 +100,7 @@ private:
 
     bool isSelf(AtspiNode node);
     std::string titleOf(AtspiNode node, const std::string& busRole, const AXRoleName& role);
+    std::string accessibleIdOf(AtspiNode node);
     void forgetWindow(AtspiNode window);
 
     AtspiSource& busSource;
@@ -111,6 +112,9 @@ private:
     // Applications that left the bus, by process: a process may linger after it did, and
     // its windows are gone even though the library still remembers them.
     std::unordered_map<std::int32_t, AtspiNode> departed;
+    // Per process, how many objects answered without an accessible id: GTK 3 and Qt give
+    // none at all, and each question is a round trip.
+    std::unordered_map<std::int32_t, int> emptyIdentifiers;
     std::unordered_map<AtspiNode, Recognition> recognitions;
     std::unordered_map<AtspiNode, AtspiNode> dialogWindowOf;  // tagged object → its window
 };
