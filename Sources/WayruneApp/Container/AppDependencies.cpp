@@ -12,9 +12,10 @@
 #include "ContextProviders/Finder/AppleScriptFinderWindowProvider.hpp"
 #include "MemoryEngine/SQLiteDatabase.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
-#include "PanelBridge/Permissions/SystemPermissionManager.hpp"
 #include "PanelBridge/Host/SystemWorkspace.hpp"
+#include "PanelBridge/Permissions/SystemPermissionManager.hpp"
 #include "WayruneApp/Container/AppVersion.hpp"
+#include "WayruneApp/Container/UnconfiguredUpdateService.hpp"
 #include "WayruneCore/AppBundle.hpp"
 #include "WayruneCore/WayruneError.hpp"
 
@@ -94,8 +95,10 @@ AppDependencies AppDependencies::makeDefault(MainLoop& loop, const ServiceFactor
     dependencies.appVersion = wayrune::appVersion(AppBundle::main());
 
     auto bridge = std::make_shared<AXPanelBridge>(loop, *dependencies.clock);
-    // No update service is built into the program yet, so no feed is configured.
+    // No update service is built into the program yet, so no feed is configured and every
+    // check says so.
     dependencies.hasUpdateFeedConfigured = false;
+    dependencies.updateService = std::make_shared<UnconfiguredUpdateService>();
 
     auto memory = makeMemoryEngineResult(factory);
     dependencies.memoryEngine = std::move(memory.engine);
