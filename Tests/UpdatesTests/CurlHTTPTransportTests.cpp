@@ -132,3 +132,26 @@ TEST_F(CurlHTTPTransportTest, NoServerIsANetworkError) {
 
 }  // namespace
 }  // namespace wayrune
+
+namespace wayrune {
+namespace {
+
+TEST(CurlHTTPTransport, RefusesAHeaderFieldThatWouldStartAnother) {
+    VirtualLoop loop;
+    ThreadPoolWorkerExecutor worker{1};
+    CurlHTTPTransport transport(loop, worker);
+    LoopbackHTTPServer server;
+    HTTPRequest request;
+    request.url = server.url("/feed");
+    request.headers = {{"User-Agent", "Wayrune/1.0\r\nX-Injected: yes"}};
+    try {
+        loop.runTask(transport.send(request), 30);
+        ADD_FAILURE() << "sent";
+    } catch (const WayruneError& error) {
+        EXPECT_EQ(error.kind(), WayruneError::Kind::invalidInput);
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace wayrune
