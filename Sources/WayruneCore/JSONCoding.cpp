@@ -5,8 +5,35 @@
 
 namespace wayrune {
 
+namespace {
+
+// Longest quoted text in a message, in bytes, before it is cut with "…".
+constexpr std::size_t messageExcerptBytes = 64;
+
+std::string countOf(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
 std::string jsonForMessage(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Containers are named, never written out: writing recurses once per level, and a
+    // file nesting arrays 100,000 deep would overflow the stack just to report itself.
+    if (value.is_array())
+        return "an array of " + countOf(value.size(), "item", "items");
+    if (value.is_object())
+        return "an object of " + countOf(value.size(), "member", "members");
+    if (value.is_binary())
+        return "binary data";
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > messageExcerptBytes) {
+        std::size_t cut = messageExcerptBytes;
+        // Cut before a UTF-8 continuation byte's lead, so the excerpt stays well-formed.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text = text.substr(0, cut) + "…";
+    }
+    return text;
 }
 
 JSONObjectReader::JSONObjectReader(const nlohmann::json& object, std::string_view record,

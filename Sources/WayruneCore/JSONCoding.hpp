@@ -43,8 +43,11 @@ concept JSONRecord = requires(const T& value, const nlohmann::json& j, JSONDateF
     { T::fromJSON(j, form) } -> std::same_as<T>;
 };
 
-// `value` as JSON text for an error message. Ill-formed UTF-8 inside a text is shown as
-// U+FFFD: a plain dump would throw nlohmann's own error in place of the decoding error.
+// `value` for an error message: a number, boolean or null as JSON text, a text quoted and
+// cut to a short excerpt, an array or object by its kind and size only (never written
+// out, so that a deeply nested value cannot exhaust the stack). Ill-formed UTF-8 inside
+// a text is shown as U+FFFD: a plain dump would throw nlohmann's own error in place of
+// the decoding error.
 std::string jsonForMessage(const nlohmann::json& value);
 
 namespace detail {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WayruneCore/JSONCoding.hpp"
 #include "WayruneCore/WayruneError.hpp"
 
 namespace wayrune {
@@ -80,9 +81,7 @@ void from_json(const nlohmann::json& j, Uuid& uuid) {
     const auto parsed =
         j.is_string() ? Uuid::fromText(j.get_ref<const std::string&>()) : std::nullopt;
     if (!parsed)
-        throw WayruneError::invalidInput(
-            "expected a UUID text, got " +
-            j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        throw WayruneError::invalidInput("expected a UUID text, got " + jsonForMessage(j));
     uuid = *parsed;
 }
 

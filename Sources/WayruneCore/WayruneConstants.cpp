@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "WayruneCore/PercentCoding.hpp"
@@ -120,6 +121,65 @@ std::string siteOriginURL(const AppBundle& bundle, const Environment&,
         }
     }
     return base.value_or(fallbackSiteOrigin);
+}
+
+}  // namespace wayrune::WayruneConstants
+
+namespace wayrune::WayruneConstants {
+
+namespace {
+
+bool isSiteHost(const URLComponents& url) {
+    const auto host = url.host();
+    if (!host)
+        return false;
+    const auto lowered = unicode::lowercased(*host);
+    return std::find(siteHosts.begin(), siteHosts.end(), lowered) != siteHosts.end();
+}
+
+std::string_view trimmedSlashes(std::string_view path) {
+    while (path.starts_with('/'))
+        path.remove_prefix(1);
+    while (path.ends_with('/'))
+        path.remove_suffix(1);
+    return path;
+}
+
+// `url` with its path replaced, or nothing when the result would not read back as a URL.
+std::optional<std::string> withPath(URLComponents url, std::string_view path) {
+    url.percentEncodedPath = std::string(path);
+    auto text = url.string();
+    if (!URLComponents::parse(text))
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+std::string localizedReleaseNotesURL(const std::optional<std::string>& link,
+                                     const AppBundle& bundle, const Environment& environment,
+                                     std::optional<AppLanguage> language,
+                                     WayruneBuildEnvironment mode) {
+    const bool chinese = language.value_or(WayruneL10n::shared().effectiveLanguage()) ==
+                         AppLanguage::simplifiedChinese;
+    const std::string_view changelogPath = chinese ? "/zh/changelog/" : "/changelog/";
+
+    if (link) {
+        if (const auto url = URLComponents::parse(*link)) {
+            if (!isSiteHost(*url))
+                return *link;
+            const auto page = trimmedSlashes(url->percentEncodedPath);
+            if (page.empty() || page == "changelog")
+                return withPath(*url, changelogPath).value_or(*link);
+            if (page == "zh/changelog" && !chinese)
+                return withPath(*url, "/changelog/").value_or(*link);
+            return *link;
+        }
+    }
+    const auto origin = siteOriginURL(bundle, environment, mode);
+    if (const auto url = URLComponents::parse(origin))
+        return withPath(*url, changelogPath).value_or(origin);
+    return origin;
 }
 
 }  // namespace wayrune::WayruneConstants

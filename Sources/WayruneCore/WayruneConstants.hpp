@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "WayruneCore/AppBundle.hpp"
+#include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/ProcessEnvironment.hpp"
 #include "WayruneCore/WayruneBuildEnvironment.hpp"
 
@@ -25,9 +28,22 @@ inline constexpr const char* supportEmailInfoKey = "WayruneSupportEmail";
 inline constexpr const char* siteURLInfoKey = "WayruneSiteURL";
 inline constexpr const char* defaultSupportEmail = "support@wayrune.app";
 
+// The product's own web addresses, all in one place: the site, its host names and the
+// update feeds of the build environments.
 inline constexpr const char* productionSiteURL = "https://wayrune.app";
 inline constexpr const char* sandboxSiteURL = "https://sandbox.wayrune.app";
 inline constexpr const char* fallbackSiteOrigin = "https://wayrune.app";
+// The hosts (lower case) whose changelog links follow the interface language.
+inline constexpr std::array<std::string_view, 3> siteHosts{"wayrune.app", "www.wayrune.app",
+                                                           "sandbox.wayrune.app"};
+inline constexpr const char* productionUpdateFeedURL =
+    "https://api.wayrune.app/api/v1/updates/latest";
+inline constexpr const char* sandboxUpdateFeedURL =
+    "https://api.sandbox.wayrune.app/api/v1/updates/latest";
+// The information-dictionary key, and the environment variable, that point sandbox and
+// debug builds at another update feed.
+inline constexpr const char* updateFeedURLInfoKey = "WayruneUpdateFeedURL";
+inline constexpr const char* updateFeedURLEnvironmentKey = "WAYRUNE_UPDATE_FEED_URL";
 
 // The trimmed "WayruneSupportEmail" value when it is text containing "@", else
 // `defaultSupportEmail`.
@@ -56,5 +72,15 @@ std::filesystem::path applicationSupportDirectory();
 // parses, else the built-in sandbox (sandbox) or production (debug) address.
 std::string siteOriginURL(const AppBundle& bundle, const Environment& environment,
                           WayruneBuildEnvironment mode);
+
+// The page a release-notes link sends the user to, in `language` (none: the effective
+// interface language). A link to the site's changelog ("/", "/changelog", "/zh/changelog")
+// gets the changelog of that language, keeping its query and fragment; any other link
+// comes back unchanged; no link, or one that is no URL, gives the changelog on
+// `siteOriginURL`. Never fails.
+std::string localizedReleaseNotesURL(const std::optional<std::string>& link,
+                                     const AppBundle& bundle, const Environment& environment,
+                                     std::optional<AppLanguage> language,
+                                     WayruneBuildEnvironment mode);
 
 }  // namespace wayrune::WayruneConstants

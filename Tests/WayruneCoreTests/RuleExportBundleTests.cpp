@@ -116,6 +116,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "schemaVersion"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A corrupt backup whose value nests 100,000 arrays deep (a 200 KB file) is refused like
+// any other malformed value: the message names the value's kind instead of quoting it.
+TEST(RuleExportBundle, DeeplyNestedValuesFailWithAShortMessage) {
+    const std::string nested = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string marker = "\"@nested@\"";
+    const std::vector<std::pair<std::function<void(json&)>, std::string>> places = {
+        {[&](json& d) { d["exportedAt"] = "@nested@"; }, "exportedAt"},
+        {[&](json& d) { d["rules"][0]["createdAt"] = "@nested@"; }, "createdAt"},
+    };
+    for (const auto& [edit, mention] : places) {
+        auto text = edited(edit);
+        text.replace(text.find(marker), marker.size(), nested);
+        try {
+            (void)RuleExportBundle::fromBackupJSON(text);
+            ADD_FAILURE() << mention << ": decoded";
+        } catch (const WayruneError& error) {
+            EXPECT_EQ(error.kind(), WayruneError::Kind::invalidInput) << mention;
+            EXPECT_NE(error.message().find(mention), std::string::npos) << error.message();
+            EXPECT_NE(error.message().find("an array"), std::string::npos) << error.message();
+            EXPECT_LT(error.message().size(), 300u) << mention;
+        }
+    }
+}
+
 TEST(RuleExportBundle, DecodingTakesAnyVersionEmptyListsAndUnknownKeys) {
     auto document = backup();
     document["schemaVersion"] = 2;

@@ -73,5 +73,25 @@ TEST(Uuid, JSONFormIsTheTextAndRejectsAnythingElse) {
     EXPECT_THROW((void)nlohmann::json("not-a-uuid").get<Uuid>(), WayruneError);
 }
 
+// The refusal names what it got without writing it out: a value nesting 100,000 arrays
+// deep would otherwise overflow the stack while the message is built.
+TEST(Uuid, RefusalOfANestedValueNamesItsKind) {
+    const auto nested =
+        nlohmann::json::parse(std::string(100'000, '[') + std::string(100'000, ']'));
+    try {
+        (void)nested.get<Uuid>();
+        ADD_FAILURE() << "decoded";
+    } catch (const WayruneError& error) {
+        EXPECT_EQ(error.kind(), WayruneError::Kind::invalidInput);
+        EXPECT_EQ(error.message(), "expected a UUID text, got an array of 1 item");
+    }
+    try {
+        (void)nlohmann::json(std::string(10'000, 'x')).get<Uuid>();
+        ADD_FAILURE() << "decoded";
+    } catch (const WayruneError& error) {
+        EXPECT_LT(error.message().size(), 120u) << error.message();
+    }
+}
+
 }  // namespace
 }  // namespace wayrune

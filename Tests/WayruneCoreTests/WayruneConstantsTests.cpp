@@ -82,3 +82,46 @@ TEST(WayruneBuildEnvironment, TextForms) {
 
 }  // namespace
 }  // namespace wayrune
+
+namespace wayrune {
+namespace {
+
+namespace C = WayruneConstants;
+
+std::string notesFor(std::optional<std::string> link, AppLanguage language,
+                     WayruneBuildEnvironment mode = WayruneBuildEnvironment::production) {
+    return C::localizedReleaseNotesURL(link, AppBundle{}, {}, language, mode);
+}
+
+TEST(WayruneConstants, ReleaseNotesFollowTheLanguageOnlyOnTheSitesChangelog) {
+    const auto en = AppLanguage::english;
+    const auto zh = AppLanguage::simplifiedChinese;
+    struct Case {
+        std::optional<std::string> link;
+        AppLanguage language;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"https://wayrune.app/changelog?from=app#v2", zh,
+         "https://wayrune.app/zh/changelog/?from=app#v2"},
+        {"https://WWW.Wayrune.app/", en, "https://WWW.Wayrune.app/changelog/"},
+        {"https://sandbox.wayrune.app:8443", zh, "https://sandbox.wayrune.app:8443/zh/changelog/"},
+        {"https://wayrune.app/zh/changelog", en, "https://wayrune.app/changelog/"},
+        {"https://wayrune.app/zh/changelog", zh, "https://wayrune.app/zh/changelog"},
+        {"https://wayrune.app/blog/2-0", zh, "https://wayrune.app/blog/2-0"},
+        {"https://example.org/changelog", zh, "https://example.org/changelog"},
+        {std::nullopt, en, "https://wayrune.app/changelog/"},
+        {std::nullopt, AppLanguage::system, "https://wayrune.app/changelog/"},
+        {std::nullopt, zh, "https://wayrune.app/zh/changelog/"},
+        // What is no URL at all falls back to the site's changelog.
+        {"https://way rune.app/changelog", en, "https://wayrune.app/changelog/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(notesFor(c.link, c.language), c.expected) << c.link.value_or("(none)");
+    }
+    EXPECT_EQ(notesFor(std::nullopt, en, WayruneBuildEnvironment::sandbox),
+              "https://sandbox.wayrune.app/changelog/");
+}
+
+}  // namespace
+}  // namespace wayrune

@@ -4,9 +4,10 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 
 #include <plist/plist.h>
+
+#include "PanelBridge/Directory/PropertyListPreflight.hpp"
 
 namespace wayrune {
 
@@ -18,8 +19,10 @@ struct PlistFree {
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
 // Nesting beyond this depth is treated as not a property list: preference files come from
-// other applications and must not be able to exhaust the stack.
-constexpr int maxDepth = 64;
+// other applications and must not be able to exhaust the stack. The bytes are checked
+// against the same limit before the library parses them (`preflightPropertyList`).
+const PropertyListLimits limits{};
+const int maxDepth = limits.maxDepth;
 
 std::optional<PropertyListValue> convert(plist_t node, int depth) {
     if (depth > maxDepth)
@@ -27,10 +30,16 @@ std::optional<PropertyListValue> convert(plist_t node, int depth) {
     PropertyListValue result;
     switch (plist_get_node_type(node)) {
         case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            result.value = std::string(text ? text : "");
-            std::free(text);
+            // Read with its stored length: the library's copying getter aborts on a text
+            // holding U+0000. Such a text is kept as a value no reader uses.
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            const std::string_view view(text ? text : "", text ? length : 0);
+            if (holdsReplacedNul(view)) {
+                result.value = PropertyListValue::Other{};
+            } else {
+                result.value = std::string(view);
+            }
             break;
         }
         case PLIST_DATA: {
@@ -68,6 +77,9 @@ std::optional<PropertyListValue> convert(plist_t node, int depth) {
                 }
                 std::string name(key);
                 std::free(key);
+                // A key that held U+0000 names nothing a reader looks for.
+                if (holdsReplacedNul(name))
+                    continue;
                 auto converted = convert(value, depth + 1);
                 if (!converted) {
                     std::free(iter);
@@ -121,10 +133,14 @@ const PropertyListValue* PropertyListValue::find(std::string_view key) const {
 }
 
 std::optional<PropertyListValue> parsePropertyList(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max())
+    static_assert(PropertyListLimits{}.maxBytes <= std::numeric_limits<uint32_t>::max());
+    // Checked and prepared before the library sees them: it aborts on U+0000 in a key and
+    // recurses once per nesting level while it parses and frees.
+    const auto prepared = preflightPropertyList(bytes, limits);
+    if (!prepared)
         return std::nullopt;
     plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    plist_from_memory(prepared->data(), static_cast<uint32_t>(prepared->size()), &root);
     if (!root)
         return std::nullopt;
     const PlistPtr owner(root);
@@ -135,11 +151,15 @@ std::optional<PropertyListValue> readPropertyListFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (!file.good() && !file.eof())
+    // Read no further than one byte past the limit: that is enough to refuse the file.
+    std::string content;
+    char chunk[64 * 1024];
+    while (content.size() <= limits.maxBytes && file.read(chunk, sizeof chunk).gcount() > 0) {
+        content.append(chunk, static_cast<std::size_t>(file.gcount()));
+    }
+    if (file.bad())
         return std::nullopt;
-    return parsePropertyList(content.str());
+    return parsePropertyList(content);
 }
 
 bool writePropertyListFile(const std::string& path, const PropertyListValue& value) {

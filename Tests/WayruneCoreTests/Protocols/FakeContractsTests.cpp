@@ -5,6 +5,7 @@
 #include "Support/Core/FakeMemoryEngine.hpp"
 #include "Support/Core/FakePanelBridge.hpp"
 #include "Support/Core/FakePermissionManager.hpp"
+#include "Support/Core/FakeUpdateService.hpp"
 #include "WayruneCore/Concurrency/Spawn.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 #include "WayruneCore/Concurrency/WorkerExecutor.hpp"
@@ -78,6 +79,35 @@ TEST(FakePermissionManager, AnswersFromItsStatesUnlessScripted) {
     EXPECT_EQ(loop.runTask(permissions.state(PermissionKind::accessibility)),
               PermissionGrantState::unknown);
     EXPECT_EQ(permissions.stateCalls.size(), 2u);
+}
+
+TEST(FakeUpdateService, AnswersFromItsTemplateUntilScriptedOrHeld) {
+    VirtualLoop loop;
+    FakeUpdateService updates(loop, loop.clock());
+    updates.resultTemplate.latestVersion = "2.0.0";
+    updates.resultTemplate.sha256 = std::string(64, 'a');
+
+    const auto found = loop.runTask(updates.checkForUpdates(" 1.0.0\n"));
+    EXPECT_EQ(found.currentVersion, "1.0.0");
+    EXPECT_TRUE(found.isUpdateAvailable);
+    EXPECT_EQ(found.sha256, std::string(64, 'a'));
+    EXPECT_EQ(found.checkedAt, 1'700'000'000);
+    EXPECT_FALSE(loop.runTask(updates.checkForUpdates("2.0.0")).isUpdateAvailable);
+
+    updates.checkReply.thenThrows(WayruneError::network("Update check failed with HTTP 503."));
+    EXPECT_THROW(loop.runTask(updates.checkForUpdates("1.0.0")), WayruneError);
+
+    updates.checkReply.hold();
+    auto held = spawn(loop, updates.checkForUpdates("1.0.0"));
+    loop.runUntilIdle();
+    EXPECT_FALSE(held.isDone());
+    updates.checkReply.resolveNext(
+        UpdateCheckResult{.currentVersion = "1.0.0", .latestVersion = "1.0.0"});
+    loop.runUntilIdle();
+    ASSERT_TRUE(held.isDone());
+    EXPECT_EQ(held.result().latestVersion, "1.0.0");
+    EXPECT_EQ(updates.checkCalls,
+              (std::vector<std::string>{" 1.0.0\n", "2.0.0", "1.0.0", "1.0.0"}));
 }
 
 TEST(FakeContextProvider, HeldCaptureBlocksItsWorkerUntilReleasedOrCancelled) {

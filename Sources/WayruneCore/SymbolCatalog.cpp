@@ -1,0 +1,50 @@
+#include "WayruneCore/SymbolCatalog.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace wayrune {
+namespace {
+
+// Keep sorted by symbol name: `find` searches it by halves. A test checks the order.
+constexpr std::array catalog{
+    SymbolCatalogEntry{"app.fill", "application-x-executable-symbolic", "\u25A3"},
+    SymbolCatalogEntry{"arrow.uturn.backward", "edit-undo-symbolic", "\u21B6"},
+    SymbolCatalogEntry{"bolt.fill", "thunderbolt-symbolic", "\u26A1"},
+    SymbolCatalogEntry{"bubble.left.and.bubble.right.fill", "chat-message-new-symbolic", "\u2709"},
+    SymbolCatalogEntry{"checkmark.circle.fill", "emblem-ok-symbolic", "\u2714"},
+    SymbolCatalogEntry{"doc.text.fill", "x-office-document-symbolic", "\u2630"},
+    SymbolCatalogEntry{"ellipsis.circle", "view-more-horizontal-symbolic", "\u22EF"},
+    SymbolCatalogEntry{"exclamationmark.bubble", "mail-send-symbolic", "\u2757"},
+    SymbolCatalogEntry{"exclamationmark.triangle.fill", "dialog-warning-symbolic", "\u26A0"},
+    SymbolCatalogEntry{"eye.slash", "view-conceal-symbolic", "\u25CC"},
+    SymbolCatalogEntry{"folder", "folder-symbolic", "\u25A1"},
+    SymbolCatalogEntry{"folder.fill", "folder-symbolic", "\u25A0"},
+    SymbolCatalogEntry{"gearshape", "emblem-system-symbolic", "\u2699"},
+    SymbolCatalogEntry{"globe", "web-browser-symbolic", "\u25CE"},
+    SymbolCatalogEntry{"link.badge.plus", "insert-link-symbolic", "\u221E"},
+    SymbolCatalogEntry{"macwindow", "system-file-manager-symbolic", "\u25AD"},
+    SymbolCatalogEntry{"paintbrush.pointed.fill", "applications-graphics-symbolic", "\u270E"},
+    SymbolCatalogEntry{"pin.fill", "view-pin-symbolic", "\u2020"},
+    SymbolCatalogEntry{"sparkles", "emoji-symbols-symbolic", "\u2726"},
+    SymbolCatalogEntry{"star.badge.plus", "bookmark-new-symbolic", "\u2606"},
+    SymbolCatalogEntry{"star.fill", "starred-symbolic", "\u2605"},
+    SymbolCatalogEntry{"text.viewfinder", "system-search-symbolic", "\u2315"},
+    SymbolCatalogEntry{"xmark", "window-close-symbolic", "\u2715"},
+};
+
+}  // namespace
+
+std::span<const SymbolCatalogEntry> SymbolCatalog::entries() {
+    return catalog;
+}
+
+const SymbolCatalogEntry* SymbolCatalog::find(std::string_view symbolName) {
+    const auto it = std::lower_bound(catalog.begin(), catalog.end(), symbolName,
+                                     [](const SymbolCatalogEntry& entry, std::string_view name) {
+                                         return entry.symbolName < name;
+                                     });
+    return it != catalog.end() && it->symbolName == symbolName ? &*it : nullptr;
+}
+
+}  // namespace wayrune
