@@ -535,7 +535,7 @@ TEST_F(AppearanceTest, PauseAfterAReplacementStillCancelsTheNewTask) {
     h.appear(h.panel());  // cancels the first capture, which ends at once
     driveUntil([&] { return h.provider.captureCalls().size() == 2 &&
                             h.provider.capture.blockedCount() == 1; });
-    h.settle();
+    h.loop.runUntilIdle();
     ASSERT_TRUE(h.coordinator->hasPanelHandlingTask(CoordinatorHarness::panelID()));
 
     h.coordinator->setPaused(true);
@@ -553,7 +553,7 @@ TEST_F(AppearanceTest, ASaveConfirmedAfterAReplacementIsStillLearned) {
     h.appear(h.panel());
     driveUntil([&] { return h.provider.captureCalls().size() == 2 &&
                             h.provider.capture.blockedCount() == 1; });
-    h.settle();
+    h.loop.runUntilIdle();
 
     h.bridge.emit(PanelEvent::dismissed(CoordinatorHarness::panelID(), true, "/Users/me/Reports/"));
     h.loop.runUntilIdle();

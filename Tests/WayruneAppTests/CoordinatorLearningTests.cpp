@@ -146,7 +146,8 @@ TEST_F(LearningTest, TheResultIsLoggedOnlyWhenVerboseLoggingWasOnAtTheConfirmati
     h.appear(h.panel());
     h.settle();
     confirm(1, "/Users/me/Reports");
-    h.changeSettings([](AppSettings& s) { s.verboseLogging = true; });
+    // Runs after the dismissal has started the learning task and before that task runs.
+    h.loop.post([this] { h.changeSettings([](AppSettings& s) { s.verboseLogging = true; }); });
     h.settle();
     EXPECT_EQ(std::count(h.debugLines.begin(), h.debugLines.end(),
                          "Recorded selection (action=save, saved=true)"),

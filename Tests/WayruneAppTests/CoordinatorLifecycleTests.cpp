@@ -130,7 +130,7 @@ TEST_F(LifecycleTest, FrameAndFolderEventsUpdateTheSession) {
     h.settle();
     const auto* session = h.coordinator->sessions().find(id);
     EXPECT_EQ(session->panelInfo.frame, (PanelRect{1, 2, 3, 4}));
-    EXPECT_EQ(h.hud.repositions, std::vector<PanelRect>{PanelRect{1, 2, 3, 4}});
+    EXPECT_EQ(h.hud.repositions, (std::vector<PanelRect>{PanelRect{1, 2, 3, 4}}));
     EXPECT_TRUE(session->directoryChanged);
     EXPECT_FALSE(session->currentDirectory);
 

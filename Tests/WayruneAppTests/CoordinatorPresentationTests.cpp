@@ -407,13 +407,14 @@ std::vector<OutcomeCase> outcomeRows() {
         {"TargetUnavailable", JumpOutcome::targetUnavailable("/Volumes/Gone/Work"), plain,
          std::nullopt, TriggerDecision::suggestOnly, false, "Folder unavailable: Work", true},
         {"Undone", JumpOutcome::undone("/Users/me/Downloads"), plain, entry("/c"),
-         TriggerDecision::autoJump, true, std::nullopt},
+         TriggerDecision::autoJump, true, std::nullopt, false, false},
         {"Failed", JumpOutcome::failed("Another folder jump is already in progress"), plain,
          std::nullopt, TriggerDecision::suggestOnly, false,
          "Auto-jump did not finish: Another folder jump is already in progress", true},
         {"Typing", JumpOutcome::cancelledUserTyping(), plain, std::nullopt,
          TriggerDecision::suggestOnly, false, "Typing detected — downgraded to suggestion", true},
-        {"PanelGone", JumpOutcome::panelGone(), plain, std::nullopt, std::nullopt},
+        {"PanelGone", JumpOutcome::panelGone(), plain, std::nullopt, std::nullopt, false,
+         std::nullopt, false, false},
     };
 }
 

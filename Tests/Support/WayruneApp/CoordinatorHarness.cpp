@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 
@@ -16,6 +18,15 @@ CoordinatorHarness::CoordinatorHarness() {
 }
 
 CoordinatorHarness::~CoordinatorHarness() {
+    // A test that stopped early may leave a worker blocked; the pool could not finish.
+    provider.capture.hold(false);
+    while (provider.capture.blockedCount() > 0) {
+        provider.capture.releaseNext(std::nullopt);
+    }
+    finder.windows.hold(false);
+    while (finder.windows.blockedCount() > 0) {
+        finder.windows.releaseNext({});
+    }
     coordinator.reset();
     WayruneL10n::shared().setOverride(std::nullopt);
 }
@@ -55,7 +66,8 @@ WayruneCoordinator& CoordinatorHarness::make() {
         dependencies.storageDegradedReason = "storage: disk full";
     }
 
-    CoordinatorRuntime runtime{loop, worker, clock, uuids, workspace, clipboard, probe};
+    CoordinatorRuntime runtime{loop,      worker, clock, uuids, workspace, clipboard,
+                               probe,     AppBundle::main(), {},    {}};
     runtime.debugLog = [this](const std::string& line) { debugLines.push_back(line); };
     runtime.prepareOCR = [this](std::string_view bundleID, const AppSettings&) {
         preparedOCR.emplace_back(bundleID);
@@ -78,16 +90,17 @@ WayruneCoordinator& CoordinatorHarness::makeRunning() {
 }
 
 void CoordinatorHarness::settle() {
-    for (int round = 0; round < 10'000; ++round) {
+    // A worker announces its post before it makes it and withdraws the announcement just
+    // after, so the count can lag behind the post: poll in short waits.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
         loop.runUntilIdle();
         if (loop.outstandingCrossThreadPosts() == 0 && loop.pendingPosts() == 0) {
             return;
         }
-        if (!loop.waitForPost(10)) {
-            ADD_FAILURE() << "a worker job never answered";
-            return;
-        }
+        loop.waitForPost(0.005);
     }
+    ADD_FAILURE() << "a worker job never answered";
 }
 
 void CoordinatorHarness::changeSettings(const std::function<void(AppSettings&)>& edit) {

@@ -16,7 +16,7 @@
 #include "Support/Core/FakePanelBridge.hpp"
 #include "Support/Core/FakePermissionManager.hpp"
 #include "Support/Core/SequentialUuidGenerator.hpp"
-#include "Support/SettingsUI/FakeUpdateService.hpp"
+#include "Support/Core/FakeUpdateService.hpp"
 #include "Support/WayruneApp/FakeCoordinatorWorkspace.hpp"
 #include "WayruneApp/Coordinator/WayruneCoordinator.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
@@ -72,7 +72,7 @@ struct CoordinatorHarness {
     FakePanelBridge bridge{loop};
     FakeFloatingHUD hud;
     FakePermissionManager permissions{loop, clock};
-    FakeUpdateService updates{loop};
+    FakeUpdateService updates{loop, clock};
     InMemoryKeyValueStore defaults;
     SequentialUuidGenerator uuids{900};
     FakeCoordinatorWorkspace workspace;
