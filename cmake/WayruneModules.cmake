@@ -5,12 +5,14 @@
 # A module with a user interface keeps its Qt Widgets code in Sources/<Module>/Qt/:
 # that folder is left out of the toolkit-free library <Module> and built as the library
 # <Module>Qt (only when the application is built), linking <Module>, Qt and QT_DEPS.
+# A module's Main/ folder holds a program's entry point, which is never part of a
+# library: the program's own target names it.
 
 function(wayrune_add_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;QT_DEPS" ${ARGN})
   set(dir "${PROJECT_SOURCE_DIR}/Sources/${name}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  list(FILTER sources EXCLUDE REGEX "^${dir}/Qt/")
+  list(FILTER sources EXCLUDE REGEX "^${dir}/(Qt|Main)/")
   _wayrune_library(${name} "${sources}" "${ARG_DEPS}")
   if(WAYRUNE_BUILD_APP)
     file(GLOB_RECURSE qt_sources CONFIGURE_DEPENDS "${dir}/Qt/*.cpp")
@@ -78,9 +80,11 @@ function(_wayrune_test_executable target sources deps)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${deps} GTest::gmock GTest::gtest_main)
+  # The test presets set the rest of the environment every test runs in (language, Qt's
+  # offscreen platform, the leak suppressions): a list given here is split into pairs.
   gtest_discover_tests(${target}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;WAYRUNE_LANG=;QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "LANG=C.UTF-8"
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -13,7 +13,7 @@ packages=(
   libatspi2.0-dev libxtst-dev libxi-dev libx11-dev libtesseract-dev libleptonica-dev
   tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra
   # The desktop tests: a virtual X server, a session bus, a window manager, fixtures.
-  at-spi2-core xvfb xauth dbus-daemon dbus-bin openbox zenity fonts-wqy-microhei
+  at-spi2-core xvfb xauth x11-utils dbus-daemon dbus-bin openbox zenity fonts-wqy-microhei
   imagemagick sqlite3
 )
 

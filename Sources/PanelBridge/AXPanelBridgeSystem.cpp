@@ -12,6 +12,7 @@ namespace {
 // The workspace event source over the system workspace, owning both.
 class SystemWorkspaceEventSource final : public WorkspaceEventSource {
 public:
+    explicit SystemWorkspaceEventSource(MainLoop& loop) : workspace(loop) {}
     void start(HostAppTracker& tracker, std::function<void()> onChange) override {
         source.start(tracker, std::move(onChange));
     }
@@ -26,7 +27,7 @@ private:
 }  // namespace
 
 AXPanelBridge::AXPanelBridge(MainLoop& loop, const WallClock& clock, AXPanelBridgeOptions options)
-    : AXPanelBridge(loop, clock, std::make_shared<SystemPanelAXDriver>(),
-                    std::make_unique<SystemWorkspaceEventSource>(), std::move(options)) {}
+    : AXPanelBridge(loop, clock, std::make_shared<SystemPanelAXDriver>(loop),
+                    std::make_unique<SystemWorkspaceEventSource>(loop), std::move(options)) {}
 
 }  // namespace wayrune

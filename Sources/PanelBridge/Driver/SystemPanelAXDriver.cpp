@@ -1,50 +1,327 @@
 #include "PanelBridge/Driver/SystemPanelAXDriver.hpp"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "LinuxAccessibility/AccessibilityBus.hpp"
+#include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "PanelBridge/Detection/PanelLexicon.hpp"
 
 namespace wayrune {
 
-SystemPanelAXDriver::SystemPanelAXDriver()
-    : SystemPanelAXDriver(LocalPanelFileSystem().homeDirectory() + "/Library/Preferences") {}
+namespace {
 
-SystemPanelAXDriver::SystemPanelAXDriver(std::string folder)
-    : preferencesFolder(std::move(folder)) {}
+// How often the bus's events are taken in when the application's event loop does not do
+// it itself (Qt's GLib dispatcher does).
+constexpr double eventPumpInterval = 0.01;
 
-SystemPanelAXDriver::~SystemPanelAXDriver() {
-    unobserveAll();
+// The actions that press a control, by toolkit: GTK, Qt, Gecko and Chromium.
+constexpr std::array<std::string_view, 5> pressActions{"click", "Press", "press", "activate",
+                                                       "doDefault"};
+
+DialogWords lexiconWords() {
+    return {[](std::string_view text) {
+                return PanelLexicon::matches(text, PanelLexicon::saveButtons);
+            },
+            [](std::string_view text) {
+                return PanelLexicon::matches(text, PanelLexicon::openButtons);
+            },
+            [](std::string_view text) {
+                return PanelLexicon::matches(text, PanelLexicon::cancelButtons);
+            }};
 }
 
-AXAttributeValue SystemPanelAXDriver::copyAttributeValue(const AXElementBox&, std::string_view) {
-    return AXError{AXStatus::apiDisabled};
+std::string defaultPreferencesFolder() {
+    return LocalPanelFileSystem().homeDirectory() + "/Library/Preferences";
+}
+
+AXElementList listOf(const std::vector<AtspiNode>& nodes) {
+    AXElementList list;
+    list.elements.reserve(nodes.size());
+    for (const auto node : nodes)
+        list.elements.push_back(AXElementBox{node});
+    return list;
+}
+
+}  // namespace
+
+SystemPanelAXDriver::SystemPanelAXDriver() : SystemPanelAXDriver(defaultPreferencesFolder()) {}
+
+SystemPanelAXDriver::SystemPanelAXDriver(std::string folder)
+    : preferencesFolder(std::move(folder)), selfPID(static_cast<std::int32_t>(getpid())) {}
+
+SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop)
+    : SystemPanelAXDriver(
+          loop,
+          [] {
+              auto bus = std::make_unique<LibAtspiSource>();
+              return bus->isAvailable() ? std::unique_ptr<AtspiSource>(std::move(bus)) : nullptr;
+          }(),
+          X11Session::open([&loop](std::function<void()> work) { loop.post(std::move(work)); }),
+          Options{defaultPreferencesFolder(), 0, nullptr, true}) {}
+
+SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSource> bus,
+                                         std::unique_ptr<X11Session> session, Options options)
+    : preferencesFolder(std::move(options.preferencesFolder)),
+      selfPID(options.selfPID > 0 ? options.selfPID : static_cast<std::int32_t>(getpid())),
+      trustOverride(std::move(options.trusted)),
+      source(std::move(bus)),
+      x11(std::move(session)) {
+    if (!source)
+        return;
+    AtspiAXTree::Options treeOptions;
+    treeOptions.words = lexiconWords();
+    treeOptions.isDirectory = [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::is_directory(path, error);
+    };
+    treeOptions.home = files.homeDirectory();
+    treeOptions.selfPID = selfPID;
+    axTree = std::make_unique<AtspiAXTree>(*source, std::move(treeOptions));
+    mapper = std::make_unique<AXNotificationMapper>(*axTree);
+    source->setEventHandler([this](const AtspiEvent& event) { handleEvent(event); });
+    source->listen();
+    if (options.pumpEvents) {
+        pump = loop.every(eventPumpInterval, [this] { source->dispatchPending(); });
+    }
+}
+
+SystemPanelAXDriver::~SystemPanelAXDriver() {
+    pump.cancel();
+    if (x11)
+        x11->setKeyHandler(nullptr);
+    unobserveAll();
+    if (source)
+        source->setEventHandler(nullptr);
+}
+
+// ---- Reading ---------------------------------------------------------------------------
+
+AXAttributeValue SystemPanelAXDriver::attributeOf(AtspiNode node, std::string_view attribute) {
+    auto& tree = *axTree;
+    if (attribute == "AXChildren")
+        return listOf(tree.children(node));
+    if (attribute == "AXWindows")
+        return listOf(tree.windows(node));
+    if (attribute == "AXSheets")
+        return AXElementList{};  // the toolkits have no sheets
+    if (attribute == "AXFocusedWindow") {
+        const auto window = tree.focusedWindow(node);
+        return window ? AXAttributeValue{AXElementBox{window}} : AXError{AXStatus::noValue};
+    }
+    if (attribute == "AXFocusedUIElement") {
+        const auto focused = tree.focusedElement(node);
+        return focused ? AXAttributeValue{AXElementBox{focused}} : AXError{AXStatus::noValue};
+    }
+    if (attribute == "AXParent") {
+        const auto up = tree.parent(node);
+        return up ? AXAttributeValue{AXElementBox{up}} : AXError{AXStatus::noValue};
+    }
+    if (attribute == "AXSelectedRows" || attribute == "AXSelectedChildren" ||
+        attribute == "AXSelectedCells") {
+        return listOf(tree.selectedChildren(node));
+    }
+    if (attribute == "AXSelectedTextRange") {
+        const auto text = tree.text(node);
+        if (!text)
+            return AXError{AXStatus::noValue};
+        return AXRange{text->selectionLocation, text->selectionLength};
+    }
+    const auto record = tree.attributes(node);
+    const auto text = [](const std::string& value) -> AXAttributeValue { return AXText{value}; };
+    const auto optionalText = [](const std::optional<std::string>& value) -> AXAttributeValue {
+        if (!value)
+            return AXError{AXStatus::noValue};
+        return AXText{*value};
+    };
+    if (attribute == "AXRole")
+        return record.role.empty() ? AXAttributeValue{AXError{AXStatus::invalidUIElement}}
+                                   : text(record.role);
+    if (attribute == "AXSubrole")
+        return text(record.subrole);
+    if (attribute == "AXTitle")
+        return text(record.title);
+    if (attribute == "AXDescription")
+        return text(record.description);
+    if (attribute == "AXIdentifier")
+        return text(record.identifier);
+    if (attribute == "AXValue")
+        return optionalText(record.value);
+    if (attribute == "AXPlaceholderValue")
+        return text(record.placeholder);
+    if (attribute == "AXDocument")
+        return optionalText(record.document);
+    if (attribute == "AXURL") {
+        if (!record.url)
+            return AXError{AXStatus::noValue};
+        return AXURLValue{*record.url};
+    }
+    if (attribute == "AXPosition") {
+        if (!record.frame)
+            return AXError{AXStatus::noValue};
+        return AXPoint{record.frame->x, record.frame->y};
+    }
+    if (attribute == "AXSize") {
+        if (!record.frame)
+            return AXError{AXStatus::noValue};
+        return AXSize{record.frame->width, record.frame->height};
+    }
+    if (attribute == "AXEnabled")
+        return AXBoolean{record.enabled};
+    if (attribute == "AXFocused")
+        return AXBoolean{record.focused};
+    return AXError{AXStatus::attributeUnsupported};
+}
+
+AXAttributeValue SystemPanelAXDriver::copyAttributeValue(const AXElementBox& element,
+                                                         std::string_view attribute) {
+    if (!hasBus())
+        return AXError{AXStatus::apiDisabled};
+    if (element.element == systemWideBox) {
+        if (attribute != "AXFocusedUIElement" && attribute != "AXFocusedApplication")
+            return AXError{AXStatus::attributeUnsupported};
+        const auto pid = frontmostProcess();
+        const auto app = pid ? axTree->application(*pid) : 0;
+        if (!app)
+            return AXError{AXStatus::noValue};
+        if (attribute == "AXFocusedApplication")
+            return AXElementBox{app};
+        const auto focused = axTree->focusedElement(app);
+        return focused ? AXAttributeValue{AXElementBox{focused}} : AXError{AXStatus::noValue};
+    }
+    if (element.element == 0)
+        return AXError{AXStatus::invalidUIElement};
+    return attributeOf(element.element, attribute);
 }
 
 std::optional<std::vector<AXAttributeValue>> SystemPanelAXDriver::copyAttributeValues(
-    const AXElementBox&, std::span<const std::string_view>) {
-    return std::nullopt;
+    const AXElementBox& element, std::span<const std::string_view> attributes) {
+    if (!hasBus() || element.element == 0 || element.element == systemWideBox)
+        return std::nullopt;
+    // One record for the whole batch: each bus read is made once.
+    const auto record = axTree->attributes(element.element);
+    if (record.role.empty())
+        return std::nullopt;
+    std::vector<AXAttributeValue> values;
+    values.reserve(attributes.size());
+    for (const auto name : attributes) {
+        if (name == "AXRole") {
+            values.emplace_back(AXText{record.role});
+        } else if (name == "AXSubrole") {
+            values.emplace_back(AXText{record.subrole});
+        } else if (name == "AXTitle") {
+            values.emplace_back(AXText{record.title});
+        } else if (name == "AXDescription") {
+            values.emplace_back(AXText{record.description});
+        } else if (name == "AXIdentifier") {
+            values.emplace_back(AXText{record.identifier});
+        } else if (name == "AXValue") {
+            values.emplace_back(record.value ? AXAttributeValue{AXText{*record.value}}
+                                             : AXError{AXStatus::noValue});
+        } else if (name == "AXPlaceholderValue") {
+            values.emplace_back(AXText{record.placeholder});
+        } else if (name == "AXDocument") {
+            values.emplace_back(record.document ? AXAttributeValue{AXText{*record.document}}
+                                                : AXError{AXStatus::noValue});
+        } else if (name == "AXURL") {
+            values.emplace_back(record.url ? AXAttributeValue{AXURLValue{*record.url}}
+                                           : AXError{AXStatus::noValue});
+        } else if (name == "AXPosition") {
+            values.emplace_back(record.frame
+                                    ? AXAttributeValue{AXPoint{record.frame->x, record.frame->y}}
+                                    : AXError{AXStatus::noValue});
+        } else if (name == "AXSize") {
+            values.emplace_back(
+                record.frame ? AXAttributeValue{AXSize{record.frame->width, record.frame->height}}
+                             : AXError{AXStatus::noValue});
+        } else if (name == "AXEnabled") {
+            values.emplace_back(AXBoolean{record.enabled});
+        } else if (name == "AXFocused") {
+            values.emplace_back(AXBoolean{record.focused});
+        } else {
+            values.emplace_back(attributeOf(element.element, name));
+        }
+    }
+    return values;
 }
 
-std::int32_t SystemPanelAXDriver::setAttributeValue(const AXElementBox&, std::string_view,
-                                                    const AXAttributeValue&) {
-    return AXStatus::apiDisabled;
+std::int32_t SystemPanelAXDriver::setAttributeValue(const AXElementBox& element,
+                                                    std::string_view attribute,
+                                                    const AXAttributeValue& value) {
+    if (!hasBus())
+        return AXStatus::apiDisabled;
+    const auto node = element.element;
+    if (node == 0 || node == systemWideBox || axTree->attributes(node).role.empty())
+        return AXStatus::invalidUIElement;
+    auto& bus = axTree->source();
+    if (attribute == "AXValue") {
+        const auto* text = std::get_if<AXText>(&value);
+        if (!text)
+            return AXStatus::illegalArgument;
+        return bus.setTextContents(node, text->text) ? AXStatus::success : AXStatus::failure;
+    }
+    if (attribute == "AXFocused") {
+        const auto* flag = std::get_if<AXBoolean>(&value);
+        if (!flag)
+            return AXStatus::illegalArgument;
+        if (!flag->value)
+            return AXStatus::success;  // focus moves away only by focusing something else
+        return bus.grabFocus(node) ? AXStatus::success : AXStatus::failure;
+    }
+    if (attribute == "AXSelectedTextRange") {
+        const auto* range = std::get_if<AXRange>(&value);
+        const auto text = axTree->text(node);
+        if (!range || !text)
+            return range ? AXStatus::attributeUnsupported : AXStatus::illegalArgument;
+        const auto start = AXVocabulary::characterOffset(text->text, range->location);
+        const auto end = AXVocabulary::characterOffset(text->text, range->location + range->length);
+        return bus.setSelection(node, start, end) ? AXStatus::success : AXStatus::failure;
+    }
+    return AXStatus::attributeUnsupported;
 }
 
-std::int32_t SystemPanelAXDriver::performAction(const AXElementBox&, std::string_view) {
-    return AXStatus::apiDisabled;
+std::int32_t SystemPanelAXDriver::performAction(const AXElementBox& element,
+                                                std::string_view action) {
+    if (!hasBus())
+        return AXStatus::apiDisabled;
+    if (action != "AXPress")
+        return AXStatus::actionUnsupported;
+    const auto node = element.element;
+    if (node == 0 || node == systemWideBox)
+        return AXStatus::invalidUIElement;
+    auto& bus = axTree->source();
+    const auto available = bus.actions(node);
+    for (const auto name : pressActions) {
+        if (std::find(available.begin(), available.end(), name) != available.end())
+            return bus.doAction(node, name) ? AXStatus::success : AXStatus::failure;
+    }
+    return AXStatus::actionUnsupported;
 }
 
-std::optional<AXElementBox> SystemPanelAXDriver::applicationElement(std::int32_t) {
-    return std::nullopt;
+std::optional<AXElementBox> SystemPanelAXDriver::applicationElement(std::int32_t pid) {
+    if (!hasBus())
+        return std::nullopt;
+    const auto app = axTree->application(pid);
+    if (!app)
+        return std::nullopt;
+    return AXElementBox{app};
 }
 
 std::optional<AXElementBox> SystemPanelAXDriver::systemWideElement() {
-    return std::nullopt;
+    if (!hasBus())
+        return std::nullopt;
+    return AXElementBox{systemWideBox};
 }
 
-std::optional<std::int32_t> SystemPanelAXDriver::processOf(const AXElementBox&) {
-    return std::nullopt;
+std::optional<std::int32_t> SystemPanelAXDriver::processOf(const AXElementBox& element) {
+    if (!hasBus() || element.element == 0 || element.element == systemWideBox)
+        return std::nullopt;
+    return axTree->processOf(element.element);
 }
 
 bool SystemPanelAXDriver::processExists(std::int32_t pid) {
@@ -53,21 +330,75 @@ bool SystemPanelAXDriver::processExists(std::int32_t pid) {
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-std::optional<AXObserverID> SystemPanelAXDriver::createObserver(std::int32_t) {
-    return std::nullopt;
+// ---- Observation -------------------------------------------------------------------------
+
+std::optional<AXObserverID> SystemPanelAXDriver::createObserver(std::int32_t pid) {
+    if (!hasBus() || pid <= 0 || pid == selfPID)
+        return std::nullopt;
+    const std::lock_guard lock(observerLock);
+    const auto id = nextObserver++;
+    observers[id] = Observer{pid, {}};
+    return id;
 }
 
-std::int32_t SystemPanelAXDriver::addNotification(AXObserverID, const AXElementBox&,
-                                                  std::string_view) {
-    return AXStatus::apiDisabled;
+std::int32_t SystemPanelAXDriver::addNotification(AXObserverID observer,
+                                                  const AXElementBox& element,
+                                                  std::string_view notification) {
+    if (!hasBus())
+        return AXStatus::apiDisabled;
+    const std::lock_guard lock(observerLock);
+    const auto found = observers.find(observer);
+    if (found == observers.end())
+        return AXStatus::invalidUIElement;
+    const bool added =
+        found->second.registrations.emplace(element.element, std::string(notification)).second;
+    return added ? AXStatus::success : AXStatus::notificationAlreadyRegistered;
 }
 
-std::int32_t SystemPanelAXDriver::removeNotification(AXObserverID, const AXElementBox&,
-                                                     std::string_view) {
-    return AXStatus::apiDisabled;
+std::int32_t SystemPanelAXDriver::removeNotification(AXObserverID observer,
+                                                     const AXElementBox& element,
+                                                     std::string_view notification) {
+    if (!hasBus())
+        return AXStatus::apiDisabled;
+    const std::lock_guard lock(observerLock);
+    const auto found = observers.find(observer);
+    if (found == observers.end())
+        return AXStatus::invalidUIElement;
+    const auto erased =
+        found->second.registrations.erase({element.element, std::string(notification)});
+    return erased ? AXStatus::success : AXStatus::notificationNotRegistered;
 }
 
-void SystemPanelAXDriver::destroyObserver(AXObserverID) {}
+void SystemPanelAXDriver::destroyObserver(AXObserverID observer) {
+    const std::lock_guard lock(observerLock);
+    observers.erase(observer);
+}
+
+void SystemPanelAXDriver::handleEvent(const AtspiEvent& event) {
+    axTree->noteEvent(event);
+    for (const auto& notification : mapper->map(event)) {
+        // A notification registered on the application element stands for every object
+        // of the process, as the platform's application observers do.
+        const auto app = axTree->application(notification.pid);
+        std::vector<AXObserverID> targets;
+        {
+            const std::lock_guard lock(observerLock);
+            for (const auto& [id, observer] : observers) {
+                if (observer.pid != notification.pid)
+                    continue;
+                const auto& registered = observer.registrations;
+                if (registered.contains({notification.element, notification.name}) ||
+                    (app && registered.contains({app, notification.name}))) {
+                    targets.push_back(id);
+                }
+            }
+        }
+        for (const auto id : targets)
+            deliverNotification(id, AXElementBox{notification.element}, notification.name);
+    }
+}
+
+// ---- Input and the screen ----------------------------------------------------------------
 
 bool SystemPanelAXDriver::postKeyEvents(std::uint16_t, std::uint64_t) {
     return false;
@@ -78,42 +409,83 @@ bool SystemPanelAXDriver::postUnicodeEvents(std::u16string_view) {
 }
 
 std::optional<std::int32_t> SystemPanelAXDriver::frontmostProcess() {
+    if (x11) {
+        if (const auto window = x11->activeWindow()) {
+            if (const auto pid = x11->windowPID(*window))
+                return pid;
+        }
+        if (x11->hasWindowManager())
+            return std::nullopt;
+    }
+    if (!hasBus())
+        return std::nullopt;
+    // Without a window manager: the process whose window the bus reports active.
+    for (const auto app : axTree->source().applications()) {
+        const auto pid = axTree->processOf(app);
+        if (!pid || *pid == selfPID)
+            continue;
+        if (axTree->focusedWindow(app))
+            return pid;
+    }
     return std::nullopt;
 }
 
 double SystemPanelAXDriver::secondsSinceLastKeyDown() {
-    return std::nan("");
+    return x11 && x11->hasRawInput() ? x11->secondsSinceLastKeyDown() : std::nan("");
 }
 
 double SystemPanelAXDriver::secondsSinceLastMouseUp() {
-    return std::nan("");
+    return x11 && x11->hasRawInput() ? x11->secondsSinceLastMouseUp() : std::nan("");
 }
 
 bool SystemPanelAXDriver::isEscapeKeyDown() {
-    return false;
+    return x11 && x11->isEscapeDown();
 }
 
 std::optional<AXPoint> SystemPanelAXDriver::pointerLocation() {
-    return std::nullopt;
+    if (!x11)
+        return std::nullopt;
+    const auto location = x11->pointerLocation();
+    if (!location)
+        return std::nullopt;
+    return AXPoint{location->first, location->second};
 }
 
 std::optional<double> SystemPanelAXDriver::mainDisplayHeight() {
-    return std::nullopt;
+    if (!x11)
+        return std::nullopt;
+    return x11->displayHeight();
 }
 
-bool SystemPanelAXDriver::installKeyDownMonitors(KeyDownHandler) {
-    return false;
+bool SystemPanelAXDriver::installKeyDownMonitors(KeyDownHandler handler) {
+    if (!x11 || !x11->hasRawInput())
+        return false;
+    x11->setKeyHandler(std::move(handler));
+    return true;
 }
 
-void SystemPanelAXDriver::removeKeyDownMonitors() {}
+void SystemPanelAXDriver::removeKeyDownMonitors() {
+    if (x11)
+        x11->setKeyHandler(nullptr);
+}
 
 bool SystemPanelAXDriver::isProcessTrusted() {
-    return false;
+    if (trustOverride)
+        return trustOverride();
+    if (!x11 || !hasBus() || X11Session::isWaylandSession() || !x11->hasXTest())
+        return false;
+    return AccessibilityBus::isEnabled().value_or(false);
 }
 
 bool SystemPanelAXDriver::promptForTrust() {
-    return false;
+    if (isProcessTrusted())
+        return true;
+    if (!trustOverride && x11 && hasBus())
+        AccessibilityBus::enable();
+    return isProcessTrusted();
 }
+
+// ---- Preferences ---------------------------------------------------------------------------
 
 std::optional<PropertyListValue> SystemPanelAXDriver::preferenceValue(std::string_view domain,
                                                                       std::string_view key) {

@@ -1,22 +1,56 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 
+#include "LinuxAccessibility/AXNotificationMapper.hpp"
+#include "LinuxAccessibility/AtspiAXTree.hpp"
+#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/X11Session.hpp"
 #include "PanelBridge/Driver/PanelAXDriver.hpp"
+#include "WayruneCore/Concurrency/MainLoop.hpp"
 
 namespace wayrune {
 
-// The production driver. This platform has no Accessibility interface, no synthetic
-// keyboard events, no key monitors and no pointer or display queries, so each of those
-// primitives reports "unavailable" (an `AXError` of `apiDisabled`, nothing, false or NaN)
-// and the process is never trusted: the bridge sees no windows and cannot start. What
-// the platform does have is real: process existence, the file system, and preference
-// files read as property lists from "~/Library/Preferences".
+// The production driver on the Linux desktop. Other applications' trees come from the
+// accessibility bus and are presented in the Accessibility vocabulary the bridge reads
+// (`AtspiAXTree`): only shown objects, the toolkits' file dialogs tagged as the system's
+// dialogs with their folder as the window's document. Observers are one set of bus
+// listeners for the whole session, routed to the registrations of each observed process
+// (`AXNotificationMapper`). Window properties, the pointer, the display and the user's
+// raw input come from the X11 session.
+//
+// What it does not do yet reports "unavailable": synthetic keys and text (false), and
+// bookmarks. Without a bus, without an X11 session or on Wayland, every Accessibility
+// primitive reports `apiDisabled` or nothing and the process is not trusted, so the bridge
+// does not start. Preference files are read as property lists from "~/Library/Preferences".
 class SystemPanelAXDriver final : public PanelAXDriver {
 public:
+    struct Options {
+        // Replaces "~/Library/Preferences".
+        std::string preferencesFolder;
+        // This process (0: getpid()); never read through the bus.
+        std::int32_t selfPID = 0;
+        // Replaces the trust check (an X11 session with XTest, the bus, IsEnabled).
+        std::function<bool()> trusted;
+        // Delivers the bus's events from a timer on the loop; off for sources that call
+        // their handler themselves.
+        bool pumpEvents = true;
+    };
+
+    // A driver without a session: nothing is connected, nothing is trusted.
     SystemPanelAXDriver();
-    // `preferencesFolder` replaces "~/Library/Preferences".
     explicit SystemPanelAXDriver(std::string preferencesFolder);
+    // The production driver: the session's accessibility bus and X11 display, when they
+    // are there. Events are delivered on `loop`, which must outlive the driver.
+    explicit SystemPanelAXDriver(MainLoop& loop);
+    // A driver over the given bus and X11 session (either may be null).
+    SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSource> source,
+                        std::unique_ptr<X11Session> x11, Options options);
     ~SystemPanelAXDriver() override;
 
     AXAttributeValue copyAttributeValue(const AXElementBox& element,
@@ -39,6 +73,8 @@ public:
     void destroyObserver(AXObserverID observer) override;
     bool postKeyEvents(std::uint16_t keyCode, std::uint64_t flags) override;
     bool postUnicodeEvents(std::u16string_view chunk) override;
+    // The owner of `_NET_ACTIVE_WINDOW`; without a window manager, the process of the
+    // active window on the bus.
     std::optional<std::int32_t> frontmostProcess() override;
     double secondsSinceLastKeyDown() override;
     double secondsSinceLastMouseUp() override;
@@ -47,7 +83,11 @@ public:
     std::optional<double> mainDisplayHeight() override;
     bool installKeyDownMonitors(KeyDownHandler handler) override;
     void removeKeyDownMonitors() override;
+    // An X11 session (not Wayland) with XTest, a reachable accessibility bus and
+    // `IsEnabled` set.
     bool isProcessTrusted() override;
+    // Sets `IsEnabled` (never `ScreenReaderEnabled`, which starts a screen reader), then
+    // checks again.
     bool promptForTrust() override;
     // The value under `key` of "<domain>.plist" (".GlobalPreferences.plist" for any
     // application) in the preferences folder; nothing for a domain that is not a plain
@@ -58,9 +98,36 @@ public:
     std::optional<std::string> resolveBookmark(const PropertyListValue::Data& bookmark) override;
     const PanelFileSystem& fileSystem() const override { return files; }
 
+    // The presented tree, for diagnostics and tests; null without a bus.
+    AtspiAXTree* tree() { return axTree.get(); }
+    // The element box of a bus object and back.
+    static AXElementBox boxOf(AtspiNode node) { return AXElementBox{node}; }
+
+    // The element that stands for the whole session.
+    static constexpr std::uint64_t systemWideBox = std::uint64_t{1} << 62;
+
 private:
+    struct Observer {
+        std::int32_t pid = 0;
+        std::set<std::pair<std::uint64_t, std::string>> registrations;  // (element, name)
+    };
+
+    void handleEvent(const AtspiEvent& event);
+    AXAttributeValue attributeOf(AtspiNode node, std::string_view attribute);
+    bool hasBus() const { return axTree != nullptr; }
+
     LocalPanelFileSystem files;
     std::string preferencesFolder;
+    std::int32_t selfPID = 0;
+    std::function<bool()> trustOverride;
+    std::unique_ptr<AtspiSource> source;
+    std::unique_ptr<X11Session> x11;
+    std::unique_ptr<AtspiAXTree> axTree;
+    std::unique_ptr<AXNotificationMapper> mapper;
+    std::mutex observerLock;
+    std::map<AXObserverID, Observer> observers;  // guarded by observerLock
+    AXObserverID nextObserver = 1;
+    ScopedTimer pump;
 };
 
 }  // namespace wayrune

@@ -5,11 +5,127 @@
 #include <fstream>
 #include <system_error>
 
+#include "PanelBridge/PanelBridgeModule.hpp"
+
 namespace wayrune {
+
+namespace {
+
+std::optional<std::string> commandOf(const std::string& procRoot, std::int32_t pid) {
+    std::ifstream comm(procRoot + "/" + std::to_string(pid) + "/comm");
+    std::string command;
+    if (std::getline(comm, command) && !command.empty())
+        return command;
+    return std::nullopt;
+}
+
+std::optional<std::string> executableOf(const std::string& procRoot, std::int32_t pid) {
+    std::error_code error;
+    const auto executable =
+        std::filesystem::read_symlink(procRoot + "/" + std::to_string(pid) + "/exe", error);
+    if (!error && executable.is_absolute())
+        return executable.string();
+    return std::nullopt;
+}
+
+}  // namespace
 
 SystemWorkspace::SystemWorkspace(std::string root) : procRoot(std::move(root)) {}
 
+SystemWorkspace::SystemWorkspace(MainLoop& loop, std::string root) : procRoot(std::move(root)) {
+    x11 = X11Session::open([&loop](std::function<void()> work) { loop.post(std::move(work)); });
+    if (!x11)
+        return;
+    identity = std::make_unique<AppIdentity>();
+    for (const auto& [pid, app] : windowedApps())
+        knownClients.insert(pid);
+    x11->setRootHandler([this](X11Session::RootChange change) { rootChanged(change); });
+}
+
+SystemWorkspace::~SystemWorkspace() {
+    if (x11)
+        x11->setRootHandler(nullptr);
+}
+
+bool SystemWorkspace::isPortal(const std::optional<std::string>& executablePath) {
+    if (!executablePath)
+        return false;
+    const auto name = std::filesystem::path(*executablePath).filename().string();
+    return name.starts_with("xdg-desktop-portal-");
+}
+
+std::map<std::int32_t, SystemWorkspace::WindowedApp> SystemWorkspace::windowedApps() {
+    std::map<std::int32_t, WindowedApp> apps;
+    if (!x11)
+        return apps;
+    for (const auto window : x11->clientList()) {
+        const auto pid = x11->windowPID(window);
+        if (!pid)
+            continue;
+        auto& app = apps[*pid];
+        const auto type = x11->windowType(window);
+        if (type == "normal" || type == "dialog")
+            app.policy = ActivationPolicy::regular;
+        if (app.facts.gtkApplicationID.empty())
+            app.facts.gtkApplicationID = x11->gtkApplicationID(window);
+        if (app.facts.windowClass.empty()) {
+            const auto [instance, windowClass] = x11->windowClass(window);
+            app.facts.windowInstance = instance;
+            app.facts.windowClass = windowClass;
+        }
+        if (!app.transientHost) {
+            if (const auto parent = x11->transientFor(window)) {
+                const auto owner = x11->windowPID(*parent);
+                if (owner && *owner != *pid)
+                    app.transientHost = owner;
+            }
+        }
+    }
+    return apps;
+}
+
+RunningApplication SystemWorkspace::describe(std::int32_t pid,
+                                             const std::map<std::int32_t, WindowedApp>& apps) {
+    RunningApplication app;
+    app.pid = pid;
+    app.localizedName = commandOf(procRoot, pid);
+    app.executablePath = executableOf(procRoot, pid);
+    app.activationPolicy = ActivationPolicy::prohibited;
+    const auto found = apps.find(pid);
+    if (found == apps.end() || !identity)
+        return app;
+    auto facts = found->second.facts;
+    facts.executablePath = app.executablePath.value_or("");
+    facts.flatpakID = AppIdentity::flatpakID(procRoot, pid);
+    app.activationPolicy = found->second.policy;
+    if (isPortal(app.executablePath)) {
+        // The portal draws file choosers for other applications, as the panel service does;
+        // the application it works for owns the window its dialog is transient for.
+        app.bundleID = std::string(PanelBridgeModule::panelServiceBundleID);
+        std::string host;
+        if (found->second.transientHost)
+            host = describe(*found->second.transientHost, apps).localizedName.value_or("");
+        const auto portal = app.localizedName.value_or("xdg-desktop-portal");
+        app.localizedName = host.empty() ? portal : portal + " (" + host + ")";
+        return app;
+    }
+    app.bundleID = identity->bundleID(facts);
+    if (app.bundleID) {
+        if (auto name = identity->displayName(*app.bundleID))
+            app.localizedName = std::move(name);
+    } else if (!facts.windowClass.empty()) {
+        app.localizedName = facts.windowClass;
+    }
+    return app;
+}
+
 std::vector<RunningApplication> SystemWorkspace::runningApplications() {
+    const auto apps = windowedApps();
+    std::optional<std::int32_t> active;
+    if (x11) {
+        if (const auto window = x11->activeWindow())
+            active = x11->windowPID(*window);
+    }
     std::vector<RunningApplication> result;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(procRoot, error)) {
@@ -18,17 +134,8 @@ std::vector<RunningApplication> SystemWorkspace::runningApplications() {
             !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             continue;
         }
-        RunningApplication app;
-        app.pid = std::stoi(name);
-        std::ifstream comm(entry.path() / "comm");
-        std::string command;
-        if (std::getline(comm, command) && !command.empty())
-            app.localizedName = command;
-        std::error_code linkError;
-        const auto executable = std::filesystem::read_symlink(entry.path() / "exe", linkError);
-        if (!linkError && executable.is_absolute())
-            app.executablePath = executable.string();
-        app.activationPolicy = ActivationPolicy::prohibited;
+        auto app = describe(std::stoi(name), apps);
+        app.isActive = active && *active == app.pid;
         result.push_back(std::move(app));
     }
     std::sort(result.begin(), result.end(),
@@ -37,13 +144,61 @@ std::vector<RunningApplication> SystemWorkspace::runningApplications() {
 }
 
 std::optional<RunningApplication> SystemWorkspace::frontmostApplication() {
-    return std::nullopt;
+    if (!x11)
+        return std::nullopt;
+    const auto window = x11->activeWindow();
+    const auto pid = window ? x11->windowPID(*window) : std::nullopt;
+    if (!pid)
+        return std::nullopt;
+    auto app = describe(*pid, windowedApps());
+    app.isActive = true;
+    return app;
 }
 
-Workspace::Token SystemWorkspace::addObserver(Event, Listener) {
-    return next++;
+Workspace::Token SystemWorkspace::addObserver(Event event, Listener listener) {
+    const auto token = next++;
+    if (x11)
+        listeners.emplace(token, std::make_pair(event, std::move(listener)));
+    return token;
 }
 
-void SystemWorkspace::removeObserver(Token) {}
+void SystemWorkspace::removeObserver(Token token) {
+    listeners.erase(token);
+}
+
+void SystemWorkspace::notify(Event event, const std::optional<RunningApplication>& app) {
+    // A listener may remove observers while it runs: call copies.
+    std::vector<Listener> targets;
+    for (const auto& [token, entry] : listeners) {
+        if (entry.first == event)
+            targets.push_back(entry.second);
+    }
+    for (const auto& listener : targets)
+        listener(event, app);
+}
+
+void SystemWorkspace::rootChanged(X11Session::RootChange change) {
+    if (change == X11Session::RootChange::activeWindow) {
+        if (auto app = frontmostApplication())
+            notify(Event::activate, app);
+        return;
+    }
+    const auto apps = windowedApps();
+    std::set<std::int32_t> now;
+    for (const auto& [pid, app] : apps)
+        now.insert(pid);
+    for (const auto pid : now) {
+        if (!knownClients.contains(pid))
+            notify(Event::launch, describe(pid, apps));
+    }
+    for (const auto pid : knownClients) {
+        if (!now.contains(pid)) {
+            RunningApplication gone;
+            gone.pid = pid;
+            notify(Event::terminate, gone);
+        }
+    }
+    knownClients = std::move(now);
+}
 
 }  // namespace wayrune

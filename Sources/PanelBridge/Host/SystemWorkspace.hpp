@@ -1,28 +1,60 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 
+#include "LinuxAccessibility/X11Session.hpp"
+#include "PanelBridge/Host/AppIdentity.hpp"
 #include "PanelBridge/Host/WorkspaceEventSource.hpp"
+#include "WayruneCore/Concurrency/MainLoop.hpp"
 
 namespace wayrune {
 
-// The production workspace. It lists the processes of "/proc" with their names and
-// executables. This platform has no bundle identifiers, activation policies, frontmost
-// application or workspace notifications: every process is reported with the policy
-// `prohibited` (nothing here can tell an application that may show dialogs), no
+// The production workspace on the Linux desktop. It lists the processes of "/proc" with
+// their names and executables; the owners of the window manager's normal and dialog
+// windows (`_NET_CLIENT_LIST`) are regular applications, named and identified by their
+// desktop files (`AppIdentity`). The frontmost application owns `_NET_ACTIVE_WINDOW`, and
+// changes of the two root-window properties become activation, launch and termination
+// notifications. The desktop portal's file choosers stand for the panel service, named
+// "<portal> (<host>)" after the application whose window they are transient for.
+//
+// Without an X11 session every process is reported with the policy `prohibited`, no
 // frontmost application is reported and listeners are never called.
 class SystemWorkspace final : public Workspace {
 public:
-    // `procRoot` replaces "/proc".
+    // A workspace without a session; `procRoot` replaces "/proc".
     explicit SystemWorkspace(std::string procRoot = "/proc");
+    // The session's X11 display when there is one; notifications are delivered on `loop`.
+    explicit SystemWorkspace(MainLoop& loop, std::string procRoot = "/proc");
+    ~SystemWorkspace() override;
 
     std::vector<RunningApplication> runningApplications() override;
     std::optional<RunningApplication> frontmostApplication() override;
     Token addObserver(Event event, Listener listener) override;
     void removeObserver(Token token) override;
 
+    // Whether a process's executable is a desktop portal ("xdg-desktop-portal-gtk").
+    static bool isPortal(const std::optional<std::string>& executablePath);
+
 private:
+    struct WindowedApp {
+        ActivationPolicy policy = ActivationPolicy::prohibited;
+        AppFacts facts;
+        std::optional<std::int32_t> transientHost;  // the owner of the parent window
+    };
+
+    std::map<std::int32_t, WindowedApp> windowedApps();
+    RunningApplication describe(std::int32_t pid, const std::map<std::int32_t, WindowedApp>& apps);
+    void rootChanged(X11Session::RootChange change);
+    void notify(Event event, const std::optional<RunningApplication>& app);
+
     std::string procRoot;
+    std::unique_ptr<X11Session> x11;
+    std::unique_ptr<AppIdentity> identity;
+    std::map<Token, std::pair<Event, Listener>> listeners;
+    std::set<std::int32_t> knownClients;
     Token next = 1;
 };
 

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include "LinuxAccessibility/SessionRequirements.hpp"
+#include "LinuxAccessibility/X11Session.hpp"
 #include "PanelBridge/Driver/PanelAXDriver.hpp"
 #include "WayruneCore/Concurrency/Deferred.hpp"
 #include "WayruneCore/Concurrency/Spawn.hpp"
@@ -55,6 +58,11 @@ void openWithDesktopOpener(const std::string& url) {
     }).detach();
 }
 
+bool hasX11Session() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display && !X11Session::isWaylandSession();
+}
+
 Task<std::set<std::string>> noRunningTargets() {
     co_return std::set<std::string>{};
 }
@@ -95,8 +103,9 @@ SystemPermissionManager::Probes SystemPermissionManager::Probes::system(
     Probes probes;
     probes.accessibilityTrusted = [driver] { return driver && driver->isProcessTrusted(); };
     probes.promptAccessibility = [driver] { return driver && driver->promptForTrust(); };
-    probes.screenCapturePreflight = [] { return false; };
-    probes.screenCaptureRequest = [] { return false; };
+    // An X11 session lets any client read other windows' pixels: there is nothing to grant.
+    probes.screenCapturePreflight = [] { return hasX11Session(); };
+    probes.screenCaptureRequest = [] { return hasX11Session(); };
     probes.runningBundleIDs = noRunningTargets;
     probes.automationStatus = noAppleEvents;
     probes.openURL = openOnDesktop;
@@ -133,6 +142,10 @@ bool SystemPermissionManager::isAutomationTarget(std::string_view bundleID) {
         }
     }
     return false;
+}
+
+std::string SystemPermissionManager::accessibilityRequirements() {
+    return SessionRequirements::describe(SessionRequirements::missing());
 }
 
 std::string SystemPermissionManager::settingsURL(PermissionKind kind) {

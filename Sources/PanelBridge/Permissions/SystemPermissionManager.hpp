@@ -46,11 +46,13 @@ public:
         // "permission.requested.<kind>".
         static std::string requestedKey(PermissionKind kind);
 
-        // This platform's probes. Linux has no Accessibility trust, screen-capture grant
-        // or Apple events, so those report "not granted" (trust as the driver tells it,
-        // false without a driver), no running automation targets, and `unknown` for any
-        // target; settings URLs go to the desktop's opener (`xdg-open`, run without a
-        // shell). The request flags live in `defaults` (nothing is remembered without it).
+        // This platform's probes. Accessibility trust is the driver's (an X11 session
+        // with XTest, the accessibility bus and its IsEnabled switch; false without a
+        // driver) and its prompt sets IsEnabled; screen capture needs no grant in an X11
+        // session (granted there, refused elsewhere); there are no Apple events, so no
+        // running automation targets and `unknown` for any target; settings URLs go to
+        // the desktop's opener (`xdg-open`, run without a shell). The request flags live
+        // in `defaults` (nothing is remembered without it).
         // `driver` and `defaults` may be null and must outlive the probes.
         static Probes system(PanelAXDriver* driver, std::shared_ptr<KeyValueStore> defaults);
         // Request flags in a user-defaults store; a null store reads false, writes nothing.
@@ -77,6 +79,10 @@ public:
     // browsers, with the Chromium-family channels canary, beta, dev, nightly, snapshot.
     static bool isAutomationTarget(std::string_view bundleID);
     static std::string settingsURL(PermissionKind kind);
+    // What this session lacks for other applications' dialogs to be read (no X11
+    // session, the accessibility bus, NO_AT_BRIDGE, the Qt, Firefox and Chromium
+    // switches), one sentence each; empty when nothing is missing.
+    static std::string accessibilityRequirements();
     // The Automation state of a set of targets: any denied, else any not determined, else
     // any granted, else unknown (also for none).
     static PermissionGrantState aggregate(

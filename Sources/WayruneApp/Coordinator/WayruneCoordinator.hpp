@@ -12,7 +12,7 @@
 
 #include "SettingsUI/Store/SettingsSection.hpp"
 #include "SettingsUI/Store/SettingsStore.hpp"
-#include "WayruneApp/AppDependencies.hpp"
+#include "WayruneApp/Container/AppDependencies.hpp"
 #include "WayruneApp/Coordinator/CoordinatorWorkspace.hpp"
 #include "WayruneApp/Coordinator/InsertionOrderedMap.hpp"
 #include "WayruneCore/ActivePanelInfo.hpp"

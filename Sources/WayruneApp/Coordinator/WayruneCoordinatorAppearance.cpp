@@ -97,7 +97,7 @@ Task<void> WayruneCoordinator::processPanelAppearance(std::weak_ptr<WayruneCoord
                                                       AppSettings settings, CancelToken cancel) {
     // No strong reference is held across a suspension: a coordinator that goes meanwhile
     // ends the processing at the next step.
-    std::shared_ptr<ContextProviderProtocol> provider;
+    std::shared_ptr<const ContextProviderProtocol> provider;
     MainLoop* loop = nullptr;
     WorkerExecutor* worker = nullptr;
     {

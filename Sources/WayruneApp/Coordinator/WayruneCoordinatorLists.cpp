@@ -22,7 +22,7 @@ Task<void> WayruneCoordinator::fillLists(std::weak_ptr<WayruneCoordinator> weak,
                                          TriggerDecision decision, CancelToken cancel) {
     const std::int64_t limit = recentLimit(settings);
     std::shared_ptr<MemoryEngineProtocol> engine;
-    std::shared_ptr<FinderWindowProviderProtocol> finderProvider;
+    std::shared_ptr<const FinderWindowProviderProtocol> finderProvider;
     MainLoop* loop = nullptr;
     WorkerExecutor* worker = nullptr;
     const FileSystemProbe* probe = nullptr;

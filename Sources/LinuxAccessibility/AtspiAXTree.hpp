@@ -1,0 +1,110 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "LinuxAccessibility/AXVocabulary.hpp"
+#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/ToolkitDialogs.hpp"
+
+namespace wayrune {
+
+// The Accessibility attribute record of one object, as the dialog logic reads it.
+struct AtspiAXAttributes {
+    std::string role;
+    std::string subrole;
+    std::string title;
+    std::string description;
+    std::string identifier;
+    std::optional<std::string> value;
+    std::string placeholder;
+    std::optional<std::string> document;
+    std::optional<std::string> url;
+    std::optional<AtspiRect> frame;
+    bool enabled = true;
+    bool focused = false;
+    bool operator==(const AtspiAXAttributes&) const = default;
+};
+
+// The accessibility bus presented as an Accessibility tree: roles and titles in the
+// Accessibility vocabulary, only the objects that are shown, and the toolkits' file
+// dialogs tagged with the system dialog's identifiers and their current folder as the
+// window's document. Keeps what events taught it (the focused object of each process, the
+// windows of applications the desktop does not list). Owned by the source's thread.
+class AtspiAXTree {
+public:
+    struct Options {
+        DialogWords words;
+        std::function<bool(const std::string&)> isDirectory;
+        std::string home;
+        // Never read: calls into one's own process from its event-loop thread deadlock.
+        std::int32_t selfPID = 0;
+    };
+
+    AtspiAXTree(AtspiSource& source, Options options);
+
+    AtspiSource& source() { return busSource; }
+
+    // The application object of a process; 0 for none and for this process.
+    AtspiNode application(std::int32_t pid);
+    bool isApplication(AtspiNode node);
+    // Whether the object is a window: a direct child of an application.
+    bool isTopLevel(AtspiNode node);
+    std::optional<std::int32_t> processOf(AtspiNode node);
+
+    // The shown windows of an application, the active one first.
+    std::vector<AtspiNode> windows(AtspiNode application);
+    // The active window of an application; 0 when none is active.
+    AtspiNode focusedWindow(AtspiNode application);
+    // The object with the keyboard focus in the application; 0 when none.
+    AtspiNode focusedElement(AtspiNode application);
+    AtspiNode parent(AtspiNode node);
+    // The shown children (a list or table gives at most its first 64 shown items).
+    std::vector<AtspiNode> children(AtspiNode node);
+    std::vector<AtspiNode> selectedChildren(AtspiNode node);
+    AtspiAXAttributes attributes(AtspiNode node);
+    AXRoleName roleOf(AtspiNode node);
+    // The text and its selection in UTF-16 units; nothing without a Text interface.
+    struct TextState {
+        std::string text;
+        std::int64_t selectionLocation = 0;
+        std::int64_t selectionLength = 0;
+    };
+    std::optional<TextState> text(AtspiNode node);
+
+    // The recognised file dialog a window is, or nothing.
+    const RecognisedDialog* dialogOf(AtspiNode window);
+
+    // Learns from one event: focus, windows the desktop does not list, objects that went.
+    void noteEvent(const AtspiEvent& event);
+
+    static constexpr std::size_t maxCollectionItems = 64;
+
+private:
+    struct Recognition {
+        std::optional<RecognisedDialog> dialog;
+        std::chrono::steady_clock::time_point at;
+    };
+
+    bool isSelf(AtspiNode node);
+    std::string titleOf(AtspiNode node, const std::string& busRole, const AXRoleName& role);
+    void forgetWindow(AtspiNode window);
+
+    AtspiSource& busSource;
+    Options options;
+    std::unordered_map<std::int32_t, AtspiNode> applications;       // by process
+    std::unordered_map<std::int32_t, AtspiNode> eventApplications;  // learnt from events
+    std::unordered_map<std::int32_t, std::set<AtspiNode>> eventWindows;
+    std::unordered_map<std::int32_t, AtspiNode> focusedByProcess;
+    std::unordered_map<AtspiNode, Recognition> recognitions;
+    std::unordered_map<AtspiNode, AtspiNode> dialogWindowOf;  // tagged object → its window
+};
+
+}  // namespace wayrune

@@ -1,0 +1,35 @@
+#include "LinuxAccessibility/AtspiSource.hpp"
+
+#include <algorithm>
+
+namespace wayrune {
+
+AtspiNode AtspiSource::findDescendant(AtspiNode root, AccessibleStates required,
+                                      const std::vector<std::string>& roles, std::int32_t limit) {
+    std::vector<AtspiNode> stack{root};
+    std::int32_t visited = 0;
+    while (!stack.empty() && visited < limit) {
+        const auto node = stack.back();
+        stack.pop_back();
+        ++visited;
+        if (node != root) {
+            const auto current = states(node);
+            if (current.hasAll(required) &&
+                (roles.empty() ||
+                 std::find(roles.begin(), roles.end(), role(node)) != roles.end())) {
+                return node;
+            }
+            // What is not shown holds nothing the user is working with.
+            if (!current.has(AccessibleState::showing))
+                continue;
+        }
+        const auto count = childCount(node);
+        for (std::int32_t i = count - 1; i >= 0; --i) {
+            if (const auto child = childAt(node, i))
+                stack.push_back(child);
+        }
+    }
+    return 0;
+}
+
+}  // namespace wayrune

@@ -1,0 +1,670 @@
+#include "LinuxAccessibility/LibAtspiSource.hpp"
+
+#include <atspi/atspi.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "LinuxAccessibility/AccessibilityBus.hpp"
+
+namespace wayrune {
+
+namespace {
+
+constexpr int requestTimeoutMilliseconds = 250;
+
+// The event types the desktop layer follows.
+constexpr std::array<const char*, 11> listenedEvents{
+    "window:create",           "window:activate",
+    "window:deactivate",       "window:destroy",
+    "object:state-changed",    "object:children-changed",
+    "object:text-changed",     "object:text-selection-changed",
+    "object:text-caret-moved", "object:selection-changed",
+    "object:bounds-changed",
+};
+
+std::string takeString(gchar* text) {
+    if (!text)
+        return {};
+    std::string result(text);
+    g_free(text);
+    return result;
+}
+
+std::map<std::string, std::string> takeTable(GHashTable* table) {
+    std::map<std::string, std::string> result;
+    if (!table)
+        return result;
+    GHashTableIter iterator;
+    gpointer key = nullptr;
+    gpointer value = nullptr;
+    g_hash_table_iter_init(&iterator, table);
+    while (g_hash_table_iter_next(&iterator, &key, &value)) {
+        result[static_cast<const char*>(key)] = value ? static_cast<const char*>(value) : "";
+    }
+    g_hash_table_unref(table);
+    return result;
+}
+
+}  // namespace
+
+struct LibAtspiSource::Impl {
+    std::int32_t selfPID = 0;
+    std::unordered_map<AtspiNode, AtspiAccessible*> objects;
+    std::unordered_map<std::string, AtspiNode> numbers;  // "<bus name> <path>" → number
+    AtspiNode next = 1;
+    std::unordered_map<std::string, std::int32_t> pids;  // by bus name
+    std::unordered_map<std::string, std::chrono::steady_clock::time_point> failedUntil;
+    std::unordered_map<std::string, AtspiRole> rolesByName;
+    EventHandler handler;
+    AtspiEventListener* listener = nullptr;
+
+    ~Impl() {
+        if (listener) {
+            for (const auto* type : listenedEvents)
+                atspi_event_listener_deregister(listener, type, nullptr);
+            g_object_unref(listener);
+        }
+        for (auto& [number, object] : objects)
+            g_object_unref(object);
+    }
+
+    static const char* busNameOf(AtspiAccessible* object) {
+        const auto* base = ATSPI_OBJECT(object);
+        return base->app && base->app->bus_name ? base->app->bus_name : "";
+    }
+
+    // Takes over one reference to `object`.
+    AtspiNode wrap(AtspiAccessible* object) {
+        if (!object)
+            return 0;
+        const auto* base = ATSPI_OBJECT(object);
+        std::string key = std::string(busNameOf(object)) + " " + (base->path ? base->path : "");
+        if (const auto found = numbers.find(key); found != numbers.end()) {
+            g_object_unref(object);
+            return found->second;
+        }
+        const auto number = next++;
+        numbers.emplace(std::move(key), number);
+        objects.emplace(number, object);
+        return number;
+    }
+
+    std::int32_t pidOfBus(AtspiAccessible* object) {
+        const std::string bus = busNameOf(object);
+        if (bus.empty())
+            return -1;
+        if (const auto found = pids.find(bus); found != pids.end())
+            return found->second;
+        GError* error = nullptr;
+        // Answered by the bus daemon, not by the application.
+        const auto pid = static_cast<std::int32_t>(atspi_accessible_get_process_id(object, &error));
+        if (error) {
+            g_error_free(error);
+            return -1;
+        }
+        pids[bus] = pid;
+        return pid;
+    }
+
+    // The object when it may be asked: known, not of this process, its application not
+    // resting after a timeout.
+    AtspiAccessible* usable(AtspiNode node) {
+        const auto found = objects.find(node);
+        if (found == objects.end())
+            return nullptr;
+        AtspiAccessible* object = found->second;
+        const std::string bus = busNameOf(object);
+        if (const auto resting = failedUntil.find(bus); resting != failedUntil.end()) {
+            if (std::chrono::steady_clock::now() < resting->second)
+                return nullptr;
+            failedUntil.erase(resting);
+        }
+        if (pidOfBus(object) == selfPID)
+            return nullptr;
+        return object;
+    }
+
+    // Consumes `error`; a timeout puts the object's application to rest.
+    bool failed(AtspiAccessible* object, GError* error) {
+        if (!error)
+            return false;
+        // The library passes the D-Bus error on as its message.
+        const bool timeout =
+            (error->message &&
+             (std::strstr(error->message, "NoReply") || std::strstr(error->message, "timeout") ||
+              std::strstr(error->message, "Timeout") ||
+              std::strstr(error->message, "did not receive a reply")));
+        if (timeout && object)
+            failedUntil[busNameOf(object)] = std::chrono::steady_clock::now() + failFastPeriod;
+        g_error_free(error);
+        return true;
+    }
+
+    std::optional<AtspiRole> roleNamed(const std::string& name) {
+        if (rolesByName.empty()) {
+            for (int value = 0; value < ATSPI_ROLE_COUNT; ++value) {
+                rolesByName[takeString(atspi_role_get_name(static_cast<AtspiRole>(value)))] =
+                    static_cast<AtspiRole>(value);
+            }
+        }
+        const auto found = rolesByName.find(name);
+        if (found == rolesByName.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    static void onEvent(::AtspiEvent* event, void* data);
+};
+
+void LibAtspiSource::Impl::onEvent(::AtspiEvent* event, void* data) {
+    auto* self = static_cast<Impl*>(data);
+    if (!event || !event->source || !event->type || !self->handler)
+        return;
+    wayrune::AtspiEvent copy;
+    copy.type = event->type;
+    copy.pid = self->pidOfBus(event->source);
+    if (copy.pid == self->selfPID)
+        return;
+    copy.source = self->wrap(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
+    copy.detail1 = event->detail1;
+    copy.detail2 = event->detail2;
+    if (G_VALUE_HOLDS(&event->any_data, ATSPI_TYPE_ACCESSIBLE)) {
+        if (auto* child = static_cast<AtspiAccessible*>(g_value_get_object(&event->any_data)))
+            copy.child = self->wrap(static_cast<AtspiAccessible*>(g_object_ref(child)));
+    }
+    const auto handler = self->handler;
+    handler(copy);
+}
+
+LibAtspiSource::LibAtspiSource(std::int32_t selfPID) : impl(std::make_unique<Impl>()) {
+    impl->selfPID = selfPID > 0 ? selfPID : static_cast<std::int32_t>(getpid());
+    if (!AccessibilityBus::isReachable())
+        return;
+    atspi_set_timeout(requestTimeoutMilliseconds, requestTimeoutMilliseconds);
+    // atspi_init answers 1 when it was initialised before: both mean it is ready.
+    const int status = atspi_init();
+    available = status == 0 || status == 1;
+}
+
+LibAtspiSource::~LibAtspiSource() = default;
+
+std::vector<AtspiNode> LibAtspiSource::applications() {
+    std::vector<AtspiNode> result;
+    if (!available)
+        return result;
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return result;
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(desktop, &error);
+    if (!impl->failed(nullptr, error)) {
+        for (gint i = 0; i < count; ++i) {
+            GError* childError = nullptr;
+            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &childError);
+            if (impl->failed(nullptr, childError) || !app)
+                continue;
+            result.push_back(impl->wrap(app));
+        }
+    }
+    g_object_unref(desktop);
+    return result;
+}
+
+std::optional<std::int32_t> LibAtspiSource::processOf(AtspiNode node) {
+    const auto found = impl->objects.find(node);
+    if (found == impl->objects.end())
+        return std::nullopt;
+    const auto pid = impl->pidOfBus(found->second);
+    if (pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+AtspiNode LibAtspiSource::applicationOf(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return 0;
+    GError* error = nullptr;
+    AtspiAccessible* app = atspi_accessible_get_application(object, &error);
+    if (impl->failed(object, error))
+        return 0;
+    return impl->wrap(app);
+}
+
+std::string LibAtspiSource::toolkitName(AtspiNode application) {
+    auto* object = impl->usable(application);
+    if (!object)
+        return {};
+    GError* error = nullptr;
+    auto name = takeString(atspi_accessible_get_toolkit_name(object, &error));
+    impl->failed(object, error);
+    return name;
+}
+
+std::string LibAtspiSource::role(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return {};
+    GError* error = nullptr;
+    const AtspiRole value = atspi_accessible_get_role(object, &error);
+    if (impl->failed(object, error))
+        return {};
+    if (value == ATSPI_ROLE_DESKTOP_FRAME)
+        return "desktop frame";
+    return takeString(atspi_role_get_name(value));
+}
+
+std::string LibAtspiSource::name(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return {};
+    GError* error = nullptr;
+    auto text = takeString(atspi_accessible_get_name(object, &error));
+    impl->failed(object, error);
+    return text;
+}
+
+std::string LibAtspiSource::description(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return {};
+    GError* error = nullptr;
+    auto text = takeString(atspi_accessible_get_description(object, &error));
+    impl->failed(object, error);
+    return text;
+}
+
+std::string LibAtspiSource::accessibleId(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return {};
+    GError* error = nullptr;
+    auto text = takeString(atspi_accessible_get_accessible_id(object, &error));
+    impl->failed(object, error);
+    return text;
+}
+
+AccessibleStates LibAtspiSource::states(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return {AccessibleState::defunct};
+    AtspiStateSet* set = atspi_accessible_get_state_set(object);
+    if (!set)
+        return {AccessibleState::defunct};
+    GArray* list = atspi_state_set_get_states(set);
+    AccessibleStates result;
+    std::uint64_t bits = 0;
+    for (guint i = 0; list && i < list->len; ++i) {
+        const auto state = g_array_index(list, AtspiStateType, i);
+        if (state >= 0 && state < 64)
+            bits |= std::uint64_t{1} << static_cast<unsigned>(state);
+    }
+    if (list)
+        g_array_free(list, TRUE);
+    g_object_unref(set);
+    result = AccessibleStates(bits);
+    return result;
+}
+
+AtspiNode LibAtspiSource::parent(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return 0;
+    GError* error = nullptr;
+    AtspiAccessible* up = atspi_accessible_get_parent(object, &error);
+    if (impl->failed(object, error))
+        return 0;
+    return impl->wrap(up);
+}
+
+std::int32_t LibAtspiSource::childCount(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return 0;
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(object, &error);
+    if (impl->failed(object, error))
+        return 0;
+    return std::max(count, 0);
+}
+
+AtspiNode LibAtspiSource::childAt(AtspiNode node, std::int32_t index) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return 0;
+    GError* error = nullptr;
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(object, index, &error);
+    if (impl->failed(object, error))
+        return 0;
+    return impl->wrap(child);
+}
+
+std::optional<AtspiRect> LibAtspiSource::extents(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return std::nullopt;
+    AtspiComponent* component = atspi_accessible_get_component_iface(object);
+    if (!component)
+        return std::nullopt;
+    GError* error = nullptr;
+    ::AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+    g_object_unref(component);
+    if (impl->failed(object, error) || !rect)
+        return std::nullopt;
+    AtspiRect result{static_cast<double>(rect->x), static_cast<double>(rect->y),
+                     static_cast<double>(rect->width), static_cast<double>(rect->height)};
+    g_free(rect);
+    return result;
+}
+
+std::optional<AtspiText> LibAtspiSource::text(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return std::nullopt;
+    ::AtspiText* iface = atspi_accessible_get_text_iface(object);
+    if (!iface)
+        return std::nullopt;
+    AtspiText result;
+    GError* error = nullptr;
+    result.text = takeString(atspi_text_get_text(iface, 0, -1, &error));
+    if (impl->failed(object, error)) {
+        g_object_unref(iface);
+        return std::nullopt;
+    }
+    error = nullptr;
+    result.caret = atspi_text_get_caret_offset(iface, &error);
+    impl->failed(object, error);
+    result.selectionStart = result.selectionEnd = result.caret;
+    error = nullptr;
+    const gint selections = atspi_text_get_n_selections(iface, &error);
+    if (!impl->failed(object, error) && selections > 0) {
+        error = nullptr;
+        AtspiRange* range = atspi_text_get_selection(iface, 0, &error);
+        if (!impl->failed(object, error) && range) {
+            result.selectionStart = range->start_offset;
+            result.selectionEnd = range->end_offset;
+        }
+        g_free(range);
+    }
+    g_object_unref(iface);
+    return result;
+}
+
+bool LibAtspiSource::isEditableText(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return false;
+    AtspiEditableText* iface = atspi_accessible_get_editable_text_iface(object);
+    if (!iface)
+        return false;
+    g_object_unref(iface);
+    return true;
+}
+
+std::vector<AtspiNode> LibAtspiSource::labelledBy(AtspiNode node) {
+    std::vector<AtspiNode> result;
+    auto* object = impl->usable(node);
+    if (!object)
+        return result;
+    GError* error = nullptr;
+    GArray* relations = atspi_accessible_get_relation_set(object, &error);
+    if (impl->failed(object, error) || !relations)
+        return result;
+    for (guint i = 0; i < relations->len; ++i) {
+        AtspiRelation* relation = g_array_index(relations, AtspiRelation*, i);
+        if (atspi_relation_get_relation_type(relation) == ATSPI_RELATION_LABELLED_BY) {
+            const gint targets = atspi_relation_get_n_targets(relation);
+            for (gint t = 0; t < targets; ++t)
+                result.push_back(impl->wrap(atspi_relation_get_target(relation, t)));
+        }
+        g_object_unref(relation);
+    }
+    g_array_free(relations, TRUE);
+    return result;
+}
+
+std::map<std::string, std::string> LibAtspiSource::attributes(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return {};
+    GError* error = nullptr;
+    GHashTable* table = atspi_accessible_get_attributes(object, &error);
+    if (impl->failed(object, error))
+        return {};
+    return takeTable(table);
+}
+
+std::map<std::string, std::string> LibAtspiSource::documentAttributes(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return {};
+    AtspiDocument* document = atspi_accessible_get_document_iface(object);
+    if (!document)
+        return {};
+    GError* error = nullptr;
+    GHashTable* table = atspi_document_get_document_attributes(document, &error);
+    g_object_unref(document);
+    if (impl->failed(object, error))
+        return {};
+    return takeTable(table);
+}
+
+std::vector<AtspiNode> LibAtspiSource::selectedChildren(AtspiNode node) {
+    std::vector<AtspiNode> result;
+    auto* object = impl->usable(node);
+    if (!object)
+        return result;
+    AtspiSelection* selection = atspi_accessible_get_selection_iface(object);
+    if (!selection)
+        return result;
+    GError* error = nullptr;
+    const gint count = atspi_selection_get_n_selected_children(selection, &error);
+    if (!impl->failed(object, error)) {
+        for (gint i = 0; i < std::min(count, 256); ++i) {
+            GError* childError = nullptr;
+            AtspiAccessible* child = atspi_selection_get_selected_child(selection, i, &childError);
+            if (impl->failed(object, childError))
+                break;
+            if (child)
+                result.push_back(impl->wrap(child));
+        }
+    }
+    g_object_unref(selection);
+    return result;
+}
+
+std::vector<std::string> LibAtspiSource::actions(AtspiNode node) {
+    std::vector<std::string> result;
+    auto* object = impl->usable(node);
+    if (!object)
+        return result;
+    AtspiAction* action = atspi_accessible_get_action_iface(object);
+    if (!action)
+        return result;
+    GError* error = nullptr;
+    const gint count = atspi_action_get_n_actions(action, &error);
+    if (!impl->failed(object, error)) {
+        for (gint i = 0; i < count; ++i) {
+            GError* nameError = nullptr;
+            auto name = takeString(atspi_action_get_action_name(action, i, &nameError));
+            if (!impl->failed(object, nameError))
+                result.push_back(std::move(name));
+        }
+    }
+    g_object_unref(action);
+    return result;
+}
+
+AtspiNode LibAtspiSource::findDescendant(AtspiNode root, AccessibleStates required,
+                                         const std::vector<std::string>& roles,
+                                         std::int32_t limit) {
+    auto* object = impl->usable(root);
+    if (!object)
+        return 0;
+    AtspiCollection* collection = atspi_accessible_get_collection_iface(object);
+    if (!collection)
+        return AtspiSource::findDescendant(root, required, roles, limit);
+    GArray* stateList = g_array_new(FALSE, FALSE, sizeof(AtspiStateType));
+    for (int bit = 0; bit < 64; ++bit) {
+        if (required.bits() & (std::uint64_t{1} << bit)) {
+            const auto state = static_cast<AtspiStateType>(bit);
+            g_array_append_val(stateList, state);
+        }
+    }
+    AtspiStateSet* stateSet = atspi_state_set_new(stateList);
+    GArray* roleList = g_array_new(FALSE, FALSE, sizeof(AtspiRole));
+    for (const auto& name : roles) {
+        if (const auto value = impl->roleNamed(name))
+            g_array_append_val(roleList, *value);
+    }
+    AtspiMatchRule* rule = atspi_match_rule_new(
+        stateSet, ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, roleList,
+        roles.empty() ? ATSPI_Collection_MATCH_ALL : ATSPI_Collection_MATCH_ANY, nullptr,
+        ATSPI_Collection_MATCH_ALL, FALSE);
+    GError* error = nullptr;
+    GArray* matches = atspi_collection_get_matches(
+        collection, rule, ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, &error);
+    AtspiNode found = 0;
+    if (!impl->failed(object, error) && matches) {
+        for (guint i = 0; i < matches->len; ++i) {
+            auto* match = g_array_index(matches, AtspiAccessible*, i);
+            if (!found && match)
+                found = impl->wrap(static_cast<AtspiAccessible*>(g_object_ref(match)));
+            if (match)
+                g_object_unref(match);
+        }
+    }
+    if (matches)
+        g_array_free(matches, TRUE);
+    g_object_unref(rule);
+    g_object_unref(stateSet);
+    g_array_free(stateList, TRUE);
+    g_array_free(roleList, TRUE);
+    g_object_unref(collection);
+    return found;
+}
+
+bool LibAtspiSource::doAction(AtspiNode node, std::string_view actionName) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return false;
+    AtspiAction* action = atspi_accessible_get_action_iface(object);
+    if (!action)
+        return false;
+    bool done = false;
+    GError* error = nullptr;
+    const gint count = atspi_action_get_n_actions(action, &error);
+    if (!impl->failed(object, error)) {
+        for (gint i = 0; i < count && !done; ++i) {
+            GError* nameError = nullptr;
+            const auto name = takeString(atspi_action_get_action_name(action, i, &nameError));
+            if (impl->failed(object, nameError) || name != actionName)
+                continue;
+            GError* doError = nullptr;
+            const gboolean result = atspi_action_do_action(action, i, &doError);
+            done = !impl->failed(object, doError) && result;
+            break;
+        }
+    }
+    g_object_unref(action);
+    return done;
+}
+
+bool LibAtspiSource::setTextContents(AtspiNode node, const std::string& text) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return false;
+    AtspiEditableText* iface = atspi_accessible_get_editable_text_iface(object);
+    if (!iface)
+        return false;
+    GError* error = nullptr;
+    const gboolean result = atspi_editable_text_set_text_contents(iface, text.c_str(), &error);
+    g_object_unref(iface);
+    return !impl->failed(object, error) && result;
+}
+
+bool LibAtspiSource::setSelection(AtspiNode node, std::int64_t start, std::int64_t end) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return false;
+    ::AtspiText* iface = atspi_accessible_get_text_iface(object);
+    if (!iface)
+        return false;
+    GError* error = nullptr;
+    gboolean result = FALSE;
+    if (start == end) {
+        result = atspi_text_set_caret_offset(iface, static_cast<gint>(start), &error);
+    } else {
+        const gint selections = atspi_text_get_n_selections(iface, &error);
+        if (!impl->failed(object, error)) {
+            error = nullptr;
+            result = selections > 0 ? atspi_text_set_selection(iface, 0, static_cast<gint>(start),
+                                                               static_cast<gint>(end), &error)
+                                    : atspi_text_add_selection(iface, static_cast<gint>(start),
+                                                               static_cast<gint>(end), &error);
+        } else {
+            error = nullptr;
+        }
+    }
+    g_object_unref(iface);
+    return !impl->failed(object, error) && result;
+}
+
+bool LibAtspiSource::grabFocus(AtspiNode node) {
+    auto* object = impl->usable(node);
+    if (!object)
+        return false;
+    AtspiComponent* component = atspi_accessible_get_component_iface(object);
+    bool done = false;
+    if (component) {
+        GError* error = nullptr;
+        const gboolean result = atspi_component_grab_focus(component, &error);
+        done = !impl->failed(object, error) && result;
+        g_object_unref(component);
+    }
+    // Qt answers focus requests through its "SetFocus" action.
+    return done || doAction(node, "SetFocus");
+}
+
+void LibAtspiSource::setEventHandler(EventHandler handler) {
+    impl->handler = std::move(handler);
+}
+
+bool LibAtspiSource::listen() {
+    if (!available)
+        return false;
+    if (impl->listener)
+        return true;
+    impl->listener = atspi_event_listener_new(&Impl::onEvent, impl.get(), nullptr);
+    bool any = false;
+    for (const auto* type : listenedEvents) {
+        GError* error = nullptr;
+        if (atspi_event_listener_register(impl->listener, type, &error))
+            any = true;
+        if (error)
+            g_error_free(error);
+    }
+    return any;
+}
+
+void LibAtspiSource::dispatchPending() {
+    if (!available)
+        return;
+    // Bounded, so a flood of events cannot keep the caller's loop from its own work.
+    for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+}
+
+void LibAtspiSource::forget(AtspiNode node) {
+    const auto found = impl->objects.find(node);
+    if (found == impl->objects.end())
+        return;
+    std::erase_if(impl->numbers, [&](const auto& entry) { return entry.second == node; });
+    g_object_unref(found->second);
+    impl->objects.erase(found);
+}
+
+}  // namespace wayrune

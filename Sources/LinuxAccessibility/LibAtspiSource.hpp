@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "LinuxAccessibility/AtspiSource.hpp"
+
+namespace wayrune {
+
+// The accessibility bus through libatspi. Every request is bounded by a 250 ms deadline
+// (the library's own default waits 11.5 s for a starting application), and an application
+// that lets one request run out is not asked again for a few seconds, so one hung
+// application cannot stall a pass of hundreds of reads. Objects of this process are never
+// asked: its own event loop is the one that would have to answer, and it is blocked in
+// the request. Without a session or accessibility bus the source is unavailable and
+// every call gives its empty result at once. Main thread only.
+class LibAtspiSource final : public AtspiSource {
+public:
+    // `selfPID` is this process (0: getpid()).
+    explicit LibAtspiSource(std::int32_t selfPID = 0);
+    ~LibAtspiSource() override;
+    LibAtspiSource(const LibAtspiSource&) = delete;
+    LibAtspiSource& operator=(const LibAtspiSource&) = delete;
+
+    bool isAvailable() const { return available; }
+
+    std::vector<AtspiNode> applications() override;
+    std::optional<std::int32_t> processOf(AtspiNode node) override;
+    AtspiNode applicationOf(AtspiNode node) override;
+    std::string toolkitName(AtspiNode application) override;
+    std::string role(AtspiNode node) override;
+    std::string name(AtspiNode node) override;
+    std::string description(AtspiNode node) override;
+    std::string accessibleId(AtspiNode node) override;
+    AccessibleStates states(AtspiNode node) override;
+    AtspiNode parent(AtspiNode node) override;
+    std::int32_t childCount(AtspiNode node) override;
+    AtspiNode childAt(AtspiNode node, std::int32_t index) override;
+    std::optional<AtspiRect> extents(AtspiNode node) override;
+    std::optional<AtspiText> text(AtspiNode node) override;
+    bool isEditableText(AtspiNode node) override;
+    std::vector<AtspiNode> labelledBy(AtspiNode node) override;
+    std::map<std::string, std::string> attributes(AtspiNode node) override;
+    std::map<std::string, std::string> documentAttributes(AtspiNode node) override;
+    std::vector<AtspiNode> selectedChildren(AtspiNode node) override;
+    std::vector<std::string> actions(AtspiNode node) override;
+    AtspiNode findDescendant(AtspiNode root, AccessibleStates required,
+                             const std::vector<std::string>& roles,
+                             std::int32_t limit = 400) override;
+    bool doAction(AtspiNode node, std::string_view actionName) override;
+    bool setTextContents(AtspiNode node, const std::string& text) override;
+    bool setSelection(AtspiNode node, std::int64_t start, std::int64_t end) override;
+    bool grabFocus(AtspiNode node) override;
+    void setEventHandler(EventHandler handler) override;
+    bool listen() override;
+    void dispatchPending() override;
+    void forget(AtspiNode node) override;
+
+    // How long an application that timed out is left alone.
+    static constexpr std::chrono::seconds failFastPeriod{3};
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    bool available = false;
+};
+
+}  // namespace wayrune

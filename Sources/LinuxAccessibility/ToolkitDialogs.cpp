@@ -1,0 +1,473 @@
+#include "LinuxAccessibility/ToolkitDialogs.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "LinuxAccessibility/AXVocabulary.hpp"
+#include "WayruneCore/PercentCoding.hpp"
+#include "WayruneCore/Unicode.hpp"
+
+namespace wayrune {
+
+std::optional<std::string> RecognisedDialog::identifierOf(AtspiNode node) const {
+    if (node == 0)
+        return std::nullopt;
+    if (node == window) {
+        return std::string(save ? ToolkitDialogs::savePanelIdentifier
+                                : ToolkitDialogs::openPanelIdentifier);
+    }
+    if (node == okButton)
+        return std::string(ToolkitDialogs::okButtonIdentifier);
+    if (node == cancelButton)
+        return std::string(ToolkitDialogs::cancelButtonIdentifier);
+    if (save && node == nameField)
+        return std::string(ToolkitDialogs::nameFieldIdentifier);
+    return std::nullopt;
+}
+
+std::optional<std::string> RecognisedDialog::descriptionOf(AtspiNode node) const {
+    if (node != 0 && node == sidebar)
+        return std::string(ToolkitDialogs::sidebarDescription);
+    return std::nullopt;
+}
+
+namespace ToolkitDialogs {
+
+namespace {
+
+constexpr std::size_t maxOutlineNodes = 300;
+constexpr int maxOutlineDepth = 16;
+
+// One shown object of the dialog, as the recognisers look at it.
+struct OutlineNode {
+    AtspiNode node = 0;
+    AtspiNode parent = 0;
+    std::string role;
+    std::string name;
+    AccessibleStates states;
+};
+
+// The shown part of a dialog's tree, in depth-first order, without the contents of
+// lists, tables, menus and combo boxes (the file list alone can hold thousands).
+class Outline {
+public:
+    Outline(AtspiSource& source, AtspiNode window) { visit(source, window, 0, 0); }
+
+    const std::vector<OutlineNode>& nodes() const { return list; }
+
+    std::vector<const OutlineNode*> withRole(std::string_view role) const {
+        std::vector<const OutlineNode*> result;
+        for (const auto& node : list) {
+            if (node.role == role)
+                result.push_back(&node);
+        }
+        return result;
+    }
+    std::vector<const OutlineNode*> childrenOf(AtspiNode parent) const {
+        std::vector<const OutlineNode*> result;
+        for (const auto& node : list) {
+            if (node.parent == parent && node.node != parent)
+                result.push_back(&node);
+        }
+        return result;
+    }
+    bool isWithin(AtspiNode node, AtspiNode ancestor) const {
+        for (int guard = 0; node != 0 && guard < maxOutlineDepth + 2; ++guard) {
+            if (node == ancestor)
+                return true;
+            const auto found = parents.find(node);
+            if (found == parents.end())
+                return false;
+            node = found->second;
+        }
+        return false;
+    }
+
+private:
+    static bool isLeafContainer(std::string_view role) {
+        return AXVocabulary::isCollectionRole(role) || role == "menu" || role == "menu bar" ||
+               role == "combo box" || role == "popup menu" || role == "document web";
+    }
+
+    void visit(AtspiSource& source, AtspiNode node, AtspiNode parent, int depth) {
+        if (list.size() >= maxOutlineNodes || depth > maxOutlineDepth)
+            return;
+        OutlineNode entry{node, parent, source.role(node), source.name(node), source.states(node)};
+        if (depth > 0 && !entry.states.has(AccessibleState::showing))
+            return;
+        const bool leaf = isLeafContainer(entry.role) && depth > 0;
+        list.push_back(entry);
+        parents[node] = parent;
+        if (leaf)
+            return;
+        const auto count = std::min(source.childCount(node), 200);
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (const auto child = source.childAt(node, i))
+                visit(source, child, node, depth + 1);
+        }
+    }
+
+    std::vector<OutlineNode> list;
+    std::unordered_map<AtspiNode, AtspiNode> parents;
+};
+
+bool isPushButton(const OutlineNode& node) {
+    return node.role == "push button" || node.role == "button";
+}
+
+bool isEditableText(const OutlineNode& node) {
+    return AXVocabulary::isTextRole(node.role) && node.states.has(AccessibleState::editable);
+}
+
+bool matches(const std::function<bool(std::string_view)>& predicate, std::string_view label) {
+    return predicate && predicate(AXVocabulary::cleanLabel(label));
+}
+
+// The container of GTK 3's path buttons: the object with the most toggle buttons among its
+// children, one of them checked. The "Create Folder" toggle sits beside that container,
+// and the path buttons' labels are display names (translated, the home folder's base
+// name), so they are found by shape, never by their words.
+AtspiNode gtk3PathBar(const Outline& outline) {
+    std::unordered_map<AtspiNode, std::pair<int, bool>> counts;  // toggles, any checked
+    std::unordered_map<AtspiNode, int> pushButtons;
+    for (const auto& node : outline.nodes()) {
+        if (node.role == "toggle button") {
+            auto& entry = counts[node.parent];
+            ++entry.first;
+            entry.second = entry.second || node.states.has(AccessibleState::checked);
+        } else if (isPushButton(node)) {
+            ++pushButtons[node.parent];
+        }
+    }
+    AtspiNode best = 0;
+    int bestScore = 0;
+    for (const auto& [parent, entry] : counts) {
+        if (!entry.second)
+            continue;
+        const int score = entry.first * 2 + pushButtons[parent];
+        if (score > bestScore) {
+            best = parent;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+// The places list: the first list inside the first pane of a split pane.
+AtspiNode firstPaneList(const Outline& outline) {
+    for (const auto* split : outline.withRole("split pane")) {
+        const auto panes = outline.childrenOf(split->node);
+        if (panes.empty())
+            continue;
+        for (const auto& node : outline.nodes()) {
+            if (AXVocabulary::isCollectionRole(node.role) &&
+                outline.isWithin(node.node, panes.front()->node)) {
+                return node.node;
+            }
+        }
+    }
+    return 0;
+}
+
+std::optional<RecognisedDialog> recogniseGtk3(const Outline& outline, AtspiNode window,
+                                              bool chromium) {
+    const auto choosers = outline.withRole("file chooser");
+    const auto inner = std::find_if(choosers.begin(), choosers.end(),
+                                    [&](const auto* node) { return node->node != window; });
+    if (inner == choosers.end())
+        return std::nullopt;
+    RecognisedDialog dialog;
+    dialog.toolkit = chromium ? DialogToolkit::chromium : DialogToolkit::gtk3;
+    dialog.window = window;
+    // The Save dialog's name field is an editable text beside its "Name:" label; the Open
+    // dialog's location entry has no label beside it.
+    for (const auto& node : outline.nodes()) {
+        if (!isEditableText(node) || !outline.isWithin(node.node, (*inner)->node))
+            continue;
+        const auto siblings = outline.childrenOf(node.parent);
+        if (std::any_of(siblings.begin(), siblings.end(),
+                        [](const auto* s) { return AXVocabulary::isStaticTextRole(s->role); })) {
+            dialog.nameField = node.node;
+            dialog.save = true;
+            break;
+        }
+    }
+    const OutlineNode* ok = nullptr;
+    for (const auto& node : outline.nodes()) {
+        if (isPushButton(node) && node.states.has(AccessibleState::isDefault)) {
+            ok = &node;
+            break;
+        }
+    }
+    if (!ok)
+        return std::nullopt;
+    dialog.okButton = ok->node;
+    for (const auto* sibling : outline.childrenOf(ok->parent)) {
+        if (isPushButton(*sibling) && sibling->node != ok->node) {
+            dialog.cancelButton = sibling->node;
+            break;
+        }
+    }
+    dialog.sidebar = firstPaneList(outline);
+    dialog.pathBar = gtk3PathBar(outline);
+    return dialog;
+}
+
+// The accept and cancel buttons of a dialog whose buttons are told apart by their words.
+bool findButtonsByWords(const Outline& outline, const DialogWords& words,
+                        RecognisedDialog& dialog) {
+    const OutlineNode* accept = nullptr;
+    for (const auto& node : outline.nodes()) {
+        if (!isPushButton(node))
+            continue;
+        if (!dialog.cancelButton && matches(words.isCancelButton, node.name)) {
+            dialog.cancelButton = node.node;
+        } else if (!accept && (matches(words.isSaveButton, node.name) ||
+                               matches(words.isOpenButton, node.name))) {
+            accept = &node;
+        }
+    }
+    // A default button outranks word matches: it is the one Return presses.
+    for (const auto& node : outline.nodes()) {
+        if (isPushButton(node) && node.states.has(AccessibleState::isDefault) &&
+            node.node != dialog.cancelButton) {
+            accept = &node;
+            break;
+        }
+    }
+    if (!accept || !dialog.cancelButton)
+        return false;
+    dialog.okButton = accept->node;
+    dialog.save = matches(words.isSaveButton, accept->name);
+    return true;
+}
+
+std::optional<RecognisedDialog> recogniseQt(const Outline& outline, AtspiNode window,
+                                            const DialogWords& words) {
+    RecognisedDialog dialog;
+    dialog.toolkit = DialogToolkit::qt;
+    dialog.window = window;
+    for (const auto* combo : outline.withRole("combo box")) {
+        if (!combo->states.has(AccessibleState::editable) && combo->name.starts_with('/')) {
+            dialog.lookIn = combo->node;
+            break;
+        }
+    }
+    if (!dialog.lookIn || !findButtonsByWords(outline, words, dialog))
+        return std::nullopt;
+    for (const auto& node : outline.nodes()) {
+        if (isEditableText(node)) {
+            dialog.nameField = node.node;
+            break;
+        }
+    }
+    for (const auto& node : outline.nodes()) {
+        if (AXVocabulary::isCollectionRole(node.role) &&
+            unicode::lowercased(node.name).find("sidebar") != std::string::npos) {
+            dialog.sidebar = node.node;
+            break;
+        }
+    }
+    if (!dialog.nameField)
+        return std::nullopt;
+    return dialog;
+}
+
+// GTK 4's path buttons: buttons with one label child each, side by side, one pressed.
+AtspiNode gtk4PathBar(const Outline& outline) {
+    std::unordered_map<AtspiNode, std::pair<int, bool>> counts;
+    for (const auto& node : outline.nodes()) {
+        if (!isPushButton(node) && node.role != "toggle button")
+            continue;
+        const auto children = outline.childrenOf(node.node);
+        if (children.size() != 1 || children.front()->role != "label")
+            continue;
+        auto& entry = counts[node.parent];
+        ++entry.first;
+        entry.second = entry.second || node.states.has(AccessibleState::pressed) ||
+                       node.states.has(AccessibleState::checked);
+    }
+    AtspiNode best = 0;
+    int most = 0;
+    for (const auto& [parent, entry] : counts) {
+        if (entry.second && entry.first > most) {
+            best = parent;
+            most = entry.first;
+        }
+    }
+    return best;
+}
+
+std::optional<RecognisedDialog> recogniseGtk4(const Outline& outline, AtspiNode window,
+                                              const DialogWords& words) {
+    RecognisedDialog dialog;
+    dialog.toolkit = DialogToolkit::gtk4;
+    dialog.window = window;
+    dialog.pathBar = gtk4PathBar(outline);
+    if (!dialog.pathBar || !findButtonsByWords(outline, words, dialog))
+        return std::nullopt;
+    if (dialog.save) {
+        for (const auto& node : outline.nodes()) {
+            if (isEditableText(node)) {
+                dialog.nameField = node.node;
+                break;
+            }
+        }
+    }
+    dialog.sidebar = firstPaneList(outline);
+    return dialog;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::size_t from, std::size_t to) {
+    std::string path;
+    for (std::size_t i = from; i < to; ++i)
+        path += "/" + parts[i];
+    return path.empty() ? "/" : path;
+}
+
+// The first candidate path the file system confirms as a folder.
+std::optional<std::string> firstDirectory(
+    const std::vector<std::string>& candidates,
+    const std::function<bool(const std::string&)>& isDirectory) {
+    for (const auto& candidate : candidates) {
+        if (isDirectory(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+// The components from the root down to the current folder, root label first.
+std::optional<std::vector<std::string>> gtk3Components(AtspiSource& source, AtspiNode pathBar) {
+    const auto states = source.states(pathBar);
+    if (states.has(AccessibleState::defunct) || !states.has(AccessibleState::showing))
+        return std::nullopt;
+    // Listed deepest first; deeper buttons left from earlier navigation come before the
+    // checked one, and the last button is the root.
+    std::vector<std::string> labels;
+    std::optional<std::size_t> checked;
+    const auto count = std::min(source.childCount(pathBar), 256);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const auto child = source.childAt(pathBar, i);
+        if (!child || source.role(child) != "toggle button")
+            continue;
+        if (!checked && source.states(child).has(AccessibleState::checked))
+            checked = labels.size();
+        labels.push_back(source.name(child));
+    }
+    if (!checked)
+        return std::nullopt;
+    std::vector<std::string> components(labels.begin() + static_cast<std::ptrdiff_t>(*checked),
+                                        labels.end());
+    std::reverse(components.begin(), components.end());
+    return components;
+}
+
+std::optional<std::vector<std::string>> gtk4Components(AtspiSource& source, AtspiNode pathBar) {
+    // Listed root first, up to the pressed button.
+    std::vector<std::string> components;
+    const auto count = std::min(source.childCount(pathBar), 256);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const auto child = source.childAt(pathBar, i);
+        if (!child || source.childCount(child) != 1)
+            continue;
+        const auto label = source.childAt(child, 0);
+        if (!label || source.role(label) != "label")
+            continue;
+        components.push_back(source.name(label));
+        const auto states = source.states(child);
+        if (states.has(AccessibleState::pressed) || states.has(AccessibleState::checked))
+            return components;
+    }
+    return std::nullopt;
+}
+
+// Where the components may sit: under "/" with the first one the root's label or one of
+// the folders, or under the home folder when one of them is its base name.
+std::vector<std::string> placements(const std::vector<std::string>& components,
+                                    const std::string& home) {
+    std::vector<std::string> candidates;
+    const auto safe = std::all_of(components.begin(), components.end(), [](const auto& part) {
+        return !part.empty() && part != "." && part != ".." && part.find('/') == std::string::npos;
+    });
+    const auto n = components.size();
+    if (n > 0 && std::all_of(components.begin() + 1, components.end(), [](const auto& part) {
+            return !part.empty() && part != "." && part != ".." &&
+                   part.find('/') == std::string::npos;
+        })) {
+        candidates.push_back(joined(components, 1, n));
+    }
+    if (safe)
+        candidates.push_back(joined(components, 0, n));
+    const auto slash = home.find_last_of('/');
+    if (!home.empty() && slash != std::string::npos && home.size() > 1) {
+        const auto base = home.substr(slash + 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (components[i] != base)
+                continue;
+            bool rest = true;
+            std::string path = home;
+            for (std::size_t j = i + 1; j < n && rest; ++j) {
+                const auto& part = components[j];
+                rest = !part.empty() && part != "." && part != ".." &&
+                       part.find('/') == std::string::npos;
+                path += "/" + part;
+            }
+            if (rest)
+                candidates.push_back(path);
+        }
+    }
+    return candidates;
+}
+
+}  // namespace
+
+std::optional<RecognisedDialog> recognise(AtspiSource& source, AtspiNode window,
+                                          std::string_view applicationName,
+                                          const DialogWords& words) {
+    const auto role = source.role(window);
+    if (role != "file chooser" && role != "dialog" && role != "filler")
+        return std::nullopt;
+    const Outline outline(source, window);
+    if (role == "file chooser") {
+        const auto app = unicode::lowercased(applicationName);
+        const bool chromium = app.find("chrom") != std::string::npos;
+        return recogniseGtk3(outline, window, chromium);
+    }
+    if (role == "dialog")
+        return recogniseQt(outline, window, words);
+    return recogniseGtk4(outline, window, words);
+}
+
+std::optional<std::string> currentFolder(AtspiSource& source, const RecognisedDialog& dialog,
+                                         const std::function<bool(const std::string&)>& isDirectory,
+                                         const std::string& home) {
+    if (!isDirectory)
+        return std::nullopt;
+    if (dialog.toolkit == DialogToolkit::qt) {
+        if (!dialog.lookIn)
+            return std::nullopt;
+        auto path = source.name(dialog.lookIn);
+        if (!path.starts_with('/') || path.find("/../") != std::string::npos)
+            return std::nullopt;
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        return isDirectory(path) ? std::optional<std::string>(path) : std::nullopt;
+    }
+    if (!dialog.pathBar)
+        return std::nullopt;
+    const auto components = dialog.toolkit == DialogToolkit::gtk4
+                                ? gtk4Components(source, dialog.pathBar)
+                                : gtk3Components(source, dialog.pathBar);
+    if (!components || components->empty())
+        return std::nullopt;
+    return firstDirectory(placements(*components, home), isDirectory);
+}
+
+std::string fileURL(std::string_view path) {
+    return "file://" + percentEncode(path, "/");
+}
+
+}  // namespace ToolkitDialogs
+
+}  // namespace wayrune

@@ -1,0 +1,417 @@
+#include "LinuxAccessibility/X11Session.hpp"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace wayrune {
+
+namespace {
+
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The Accessibility key code of a key symbol; the letters follow the ANSI layout.
+std::uint16_t keyCodeOf(KeySym symbol) {
+    constexpr std::array<std::uint16_t, 26> letters{0,  11, 8,  2,  14, 3,  5,  4,  34,
+                                                    38, 40, 37, 46, 45, 31, 35, 12, 15,
+                                                    1,  17, 32, 9,  13, 7,  16, 6};
+    if (symbol >= XK_a && symbol <= XK_z)
+        return letters[symbol - XK_a];
+    if (symbol >= XK_A && symbol <= XK_Z)
+        return letters[symbol - XK_A];
+    switch (symbol) {
+        case XK_Return:
+            return 36;
+        case XK_Tab:
+            return 48;
+        case XK_space:
+            return 49;
+        case XK_BackSpace:
+            return 51;
+        case XK_Escape:
+            return 53;
+        case XK_period:
+            return 47;
+        case XK_KP_Enter:
+            return 76;
+        case XK_Delete:
+            return 117;
+        default:
+            return 0xFFFF;
+    }
+}
+
+constexpr std::uint64_t shiftFlag = 0x20000;
+constexpr std::uint64_t controlFlag = 0x40000;
+constexpr std::uint64_t optionFlag = 0x80000;
+constexpr std::uint64_t commandFlag = 0x100000;
+
+std::uint64_t modifierFlagOf(KeySym symbol) {
+    switch (symbol) {
+        case XK_Shift_L:
+        case XK_Shift_R:
+            return shiftFlag;
+        case XK_Control_L:
+        case XK_Control_R:
+            return commandFlag;
+        case XK_Alt_L:
+        case XK_Alt_R:
+            return optionFlag;
+        case XK_Super_L:
+        case XK_Super_R:
+            return controlFlag;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+struct X11Session::Connection {
+    Display* display = nullptr;
+    ::Window root = 0;
+    Atom activeWindow = 0;
+    Atom clientList = 0;
+    Atom wmPID = 0;
+    Atom windowTypeAtom = 0;
+    Atom wmName = 0;
+    Atom utf8 = 0;
+    Atom gtkApplicationID = 0;
+    Atom supportingCheck = 0;
+
+    explicit Connection(Display* display) : display(display) {
+        root = DefaultRootWindow(display);
+        activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+        clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
+        wmPID = XInternAtom(display, "_NET_WM_PID", False);
+        windowTypeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+        wmName = XInternAtom(display, "_NET_WM_NAME", False);
+        utf8 = XInternAtom(display, "UTF8_STRING", False);
+        gtkApplicationID = XInternAtom(display, "_GTK_APPLICATION_ID", False);
+        supportingCheck = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    }
+    ~Connection() {
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    // The property's items (32-bit values arrive as longs), at most `limit` of them.
+    std::vector<unsigned long> cardinals(::Window window, Atom property, Atom type,
+                                         long limit = 4096) {
+        std::vector<unsigned long> result;
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, limit, False, type, &actualType,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 32) {
+            const auto* values = reinterpret_cast<unsigned long*>(data);
+            result.assign(values, values + count);
+        }
+        if (data)
+            XFree(data);
+        return result;
+    }
+
+    std::string text(::Window window, Atom property, Atom type) {
+        std::string result;
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 8) {
+            result.assign(reinterpret_cast<char*>(data), count);
+        }
+        if (data)
+            XFree(data);
+        return result;
+    }
+};
+
+bool X11Session::isWaylandSession() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    if (type && std::strcmp(type, "wayland") == 0)
+        return true;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland;
+}
+
+std::unique_ptr<X11Session> X11Session::open(Post post) {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name || isWaylandSession())
+        return nullptr;
+    std::unique_ptr<X11Session> session(new X11Session(std::move(post)));
+    if (!session->queries)
+        return nullptr;
+    return session;
+}
+
+// Errors of requests about windows that vanished meanwhile are expected; Xlib's default
+// handler would end the process.
+static int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+X11Session::X11Session(Post post) : post(std::move(post)) {
+    XInitThreads();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XSetErrorHandler(ignoreXErrors);
+    queries = std::make_unique<Connection>(display);
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    xtest = XTestQueryExtension(display, &event, &error, &major, &minor) != False;
+
+    Display* inputDisplay = XOpenDisplay(nullptr);
+    if (!inputDisplay)
+        return;
+    input = std::make_unique<Connection>(inputDisplay);
+    int opcode = 0;
+    if (XQueryExtension(inputDisplay, "XInputExtension", &opcode, &event, &error)) {
+        int xiMajor = 2;
+        int xiMinor = 0;
+        if (XIQueryVersion(inputDisplay, &xiMajor, &xiMinor) == Success) {
+            xinputOpcode = opcode;
+            std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
+            XISetMask(bits.data(), XI_RawKeyPress);
+            XISetMask(bits.data(), XI_RawKeyRelease);
+            XISetMask(bits.data(), XI_RawButtonRelease);
+            XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
+            xinput = XISelectEvents(inputDisplay, input->root, &mask, 1) == Success;
+        }
+    }
+    XSelectInput(inputDisplay, input->root, PropertyChangeMask);
+    XFlush(inputDisplay);
+    if (pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    reader = std::thread([this] { readInput(); });
+}
+
+X11Session::~X11Session() {
+    {
+        const std::lock_guard lock(handlerLock);
+        keyHandler.reset();
+        rootHandler.reset();
+    }
+    if (reader.joinable()) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = write(wakeFds[1], &byte, 1);
+        reader.join();
+    }
+    for (const int fd : wakeFds) {
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+void X11Session::readInput() {
+    Display* display = input->display;
+    const int xfd = ConnectionNumber(display);
+    std::uint64_t modifiers = 0;
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.window == input->root) {
+                std::optional<RootChange> change;
+                if (event.xproperty.atom == input->activeWindow)
+                    change = RootChange::activeWindow;
+                else if (event.xproperty.atom == input->clientList)
+                    change = RootChange::clientList;
+                if (change) {
+                    std::weak_ptr<RootHandler> weak;
+                    {
+                        const std::lock_guard lock(handlerLock);
+                        weak = rootHandler;
+                    }
+                    post([weak, change = *change] {
+                        if (auto handler = weak.lock())
+                            (*handler)(change);
+                    });
+                }
+                continue;
+            }
+            if (event.type != GenericEvent || event.xcookie.extension != xinputOpcode)
+                continue;
+            if (!XGetEventData(display, &event.xcookie))
+                continue;
+            const auto* raw = static_cast<XIRawEvent*>(event.xcookie.data);
+            const auto keycode = static_cast<KeyCode>(raw->detail);
+            if (event.xcookie.evtype == XI_RawButtonRelease && raw->detail == 1) {
+                lastMouseUp = monotonicSeconds();
+            } else if (event.xcookie.evtype == XI_RawKeyPress ||
+                       event.xcookie.evtype == XI_RawKeyRelease) {
+                const KeySym symbol = XkbKeycodeToKeysym(display, keycode, 0, 0);
+                const auto flag = modifierFlagOf(symbol);
+                const bool press = event.xcookie.evtype == XI_RawKeyPress;
+                if (flag) {
+                    modifiers = press ? (modifiers | flag) : (modifiers & ~flag);
+                } else if (press) {
+                    lastKeyDown = monotonicSeconds();
+                    std::weak_ptr<KeyHandler> weak;
+                    {
+                        const std::lock_guard lock(handlerLock);
+                        weak = keyHandler;
+                    }
+                    post([weak, code = keyCodeOf(symbol), flags = modifiers] {
+                        if (auto handler = weak.lock())
+                            (*handler)(code, flags);
+                    });
+                }
+            }
+            XFreeEventData(display, &event.xcookie);
+        }
+        std::array<pollfd, 2> fds{pollfd{xfd, POLLIN, 0}, pollfd{wakeFds[0], POLLIN, 0}};
+        if (poll(fds.data(), fds.size(), -1) < 0)
+            continue;
+        if (fds[1].revents != 0 || (fds[0].revents & (POLLERR | POLLHUP)) != 0)
+            return;
+    }
+}
+
+bool X11Session::hasWindowManager() {
+    const auto check = queries->cardinals(queries->root, queries->supportingCheck, XA_WINDOW, 1);
+    return !check.empty() && check.front() != 0;
+}
+
+std::optional<X11Session::Window> X11Session::activeWindow() {
+    const auto values = queries->cardinals(queries->root, queries->activeWindow, XA_WINDOW, 1);
+    if (values.empty() || values.front() == 0)
+        return std::nullopt;
+    return values.front();
+}
+
+std::vector<X11Session::Window> X11Session::clientList() {
+    const auto values = queries->cardinals(queries->root, queries->clientList, XA_WINDOW);
+    return {values.begin(), values.end()};
+}
+
+std::optional<std::int32_t> X11Session::windowPID(Window window) {
+    const auto values = queries->cardinals(window, queries->wmPID, XA_CARDINAL, 1);
+    if (values.empty() || values.front() == 0)
+        return std::nullopt;
+    return static_cast<std::int32_t>(values.front());
+}
+
+std::string X11Session::windowType(Window window) {
+    const auto values = queries->cardinals(window, queries->windowTypeAtom, XA_ATOM, 8);
+    if (values.empty())
+        return "normal";
+    char* name = XGetAtomName(queries->display, values.front());
+    std::string result = name ? name : "";
+    if (name)
+        XFree(name);
+    constexpr std::string_view prefix = "_NET_WM_WINDOW_TYPE_";
+    if (result.starts_with(prefix))
+        result = result.substr(prefix.size());
+    for (auto& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+std::pair<std::string, std::string> X11Session::windowClass(Window window) {
+    XClassHint hint{nullptr, nullptr};
+    std::pair<std::string, std::string> result;
+    if (XGetClassHint(queries->display, window, &hint)) {
+        if (hint.res_name)
+            result.first = hint.res_name;
+        if (hint.res_class)
+            result.second = hint.res_class;
+    }
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return result;
+}
+
+std::string X11Session::gtkApplicationID(Window window) {
+    return queries->text(window, queries->gtkApplicationID, queries->utf8);
+}
+
+std::string X11Session::windowName(Window window) {
+    auto name = queries->text(window, queries->wmName, queries->utf8);
+    if (name.empty())
+        name = queries->text(window, XA_WM_NAME, XA_STRING);
+    return name;
+}
+
+std::optional<X11Session::Window> X11Session::transientFor(Window window) {
+    ::Window parent = 0;
+    if (!XGetTransientForHint(queries->display, window, &parent) || parent == 0)
+        return std::nullopt;
+    return parent;
+}
+
+std::optional<std::pair<double, double>> X11Session::pointerLocation() {
+    ::Window rootReturn = 0;
+    ::Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(queries->display, queries->root, &rootReturn, &child, &rootX, &rootY, &x, &y,
+                       &mask)) {
+        return std::nullopt;
+    }
+    return std::pair<double, double>{rootX, rootY};
+}
+
+double X11Session::displayHeight() {
+    return DisplayHeight(queries->display, DefaultScreen(queries->display));
+}
+
+bool X11Session::isEscapeDown() {
+    std::array<char, 32> keys{};
+    XQueryKeymap(queries->display, keys.data());
+    const auto code = XKeysymToKeycode(queries->display, XK_Escape);
+    return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+double X11Session::secondsSinceLastKeyDown() const {
+    const double at = lastKeyDown;
+    return at < 0 ? std::nan("") : monotonicSeconds() - at;
+}
+
+double X11Session::secondsSinceLastMouseUp() const {
+    const double at = lastMouseUp;
+    return at < 0 ? std::nan("") : monotonicSeconds() - at;
+}
+
+void X11Session::setKeyHandler(KeyHandler handler) {
+    const std::lock_guard lock(handlerLock);
+    keyHandler = handler ? std::make_shared<KeyHandler>(std::move(handler)) : nullptr;
+}
+
+void X11Session::setRootHandler(RootHandler handler) {
+    const std::lock_guard lock(handlerLock);
+    rootHandler = handler ? std::make_shared<RootHandler>(std::move(handler)) : nullptr;
+}
+
+}  // namespace wayrune

@@ -1,0 +1,174 @@
+#include "PanelBridge/Host/AppIdentity.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace wayrune {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string canonical(const std::string& path) {
+    std::error_code error;
+    const auto resolved = fs::canonical(path, error);
+    return error ? path : resolved.string();
+}
+
+// The program of an Exec line: its first word, without quotes, after any "env A=B".
+std::string execProgram(const std::string& exec) {
+    std::istringstream words(exec);
+    std::string word;
+    while (words >> word) {
+        if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+            word = word.substr(1, word.size() - 2);
+        if (word == "env" || word.find('=') != std::string::npos)
+            continue;
+        break;
+    }
+    if (word.empty() || word.find('/') != std::string::npos)
+        return word.empty() ? word : canonical(word);
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/local/bin:/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        std::error_code error;
+        const auto candidate = fs::path(folder) / word;
+        if (!folder.empty() && fs::exists(candidate, error))
+            return canonical(candidate.string());
+    }
+    return word;
+}
+
+std::optional<AppIdentity::Entry> readEntry(const fs::path& file, std::string id) {
+    std::ifstream in(file);
+    if (!in)
+        return std::nullopt;
+    AppIdentity::Entry entry;
+    entry.id = std::move(id);
+    bool inMain = false;
+    bool hidden = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') {
+            inMain = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inMain)
+            continue;
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const auto key = line.substr(0, equals);
+        const auto value = line.substr(equals + 1);
+        if (key == "Name")
+            entry.name = value;
+        else if (key == "Exec")
+            entry.program = execProgram(value);
+        else if (key == "StartupWMClass")
+            entry.startupWMClass = value;
+        else if (key == "Hidden" && value == "true")
+            hidden = true;
+    }
+    if (hidden)
+        return std::nullopt;
+    // A launcher that starts a shell or an interpreter says nothing about the program.
+    static const std::set<std::string> launchers{"sh",     "bash", "dash",    "env", "python3",
+                                                 "python", "perl", "flatpak", "java"};
+    if (launchers.contains(fs::path(entry.program).filename().string()))
+        entry.program.clear();
+    return entry;
+}
+
+}  // namespace
+
+std::vector<std::string> AppIdentity::defaultFolders() {
+    std::vector<std::string> folders;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome && *dataHome)
+        folders.push_back(std::string(dataHome) + "/applications");
+    else if (home && *home)
+        folders.push_back(std::string(home) + "/.local/share/applications");
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::istringstream dirs(dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty())
+            folders.push_back(dir + "/applications");
+    }
+    return folders;
+}
+
+AppIdentity::AppIdentity(std::vector<std::string> folders) {
+    std::set<std::string> seen;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            if (!it->is_regular_file(error) || it->path().extension() != ".desktop")
+                continue;
+            // Desktop-file ids of nested folders join the folder names with "-".
+            auto relative = fs::relative(it->path(), folder, error).string();
+            std::replace(relative.begin(), relative.end(), '/', '-');
+            auto id = relative.substr(0, relative.size() - std::string(".desktop").size());
+            if (!seen.insert(id).second)
+                continue;
+            if (auto entry = readEntry(it->path(), std::move(id)))
+                list.push_back(std::move(*entry));
+        }
+    }
+}
+
+std::optional<std::string> AppIdentity::bundleID(const AppFacts& facts) const {
+    if (!facts.gtkApplicationID.empty())
+        return facts.gtkApplicationID;
+    if (!facts.flatpakID.empty())
+        return facts.flatpakID;
+    for (const auto* wanted : {&facts.windowClass, &facts.windowInstance}) {
+        if (wanted->empty())
+            continue;
+        for (const auto& entry : list) {
+            if (!entry.startupWMClass.empty() && entry.startupWMClass == *wanted)
+                return entry.id;
+        }
+    }
+    if (!facts.executablePath.empty()) {
+        const auto executable = canonical(facts.executablePath);
+        for (const auto& entry : list) {
+            if (!entry.program.empty() && entry.program == executable)
+                return entry.id;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AppIdentity::displayName(const std::string& bundleID) const {
+    for (const auto& entry : list) {
+        if (entry.id == bundleID && !entry.name.empty())
+            return entry.name;
+    }
+    return std::nullopt;
+}
+
+std::string AppIdentity::flatpakID(const std::string& procRoot, std::int32_t pid) {
+    std::ifstream info(procRoot + "/" + std::to_string(pid) + "/root/.flatpak-info");
+    std::string line;
+    bool inApplication = false;
+    while (std::getline(info, line)) {
+        if (!line.empty() && line.front() == '[') {
+            inApplication = line == "[Application]";
+            continue;
+        }
+        if (inApplication && line.starts_with("name="))
+            return line.substr(5);
+    }
+    return {};
+}
+
+}  // namespace wayrune

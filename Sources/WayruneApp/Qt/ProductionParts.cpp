@@ -1,0 +1,31 @@
+#include "WayruneApp/Qt/ProductionParts.hpp"
+
+#include "WayruneApp/Entry/DesktopSession.hpp"
+#include "WayruneCore/WayruneConstants.hpp"
+
+#ifndef WAYRUNE_BUILD_TREE
+#define WAYRUNE_BUILD_TREE ""
+#endif
+
+namespace wayrune {
+
+DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& arguments) {
+    DelegateParts parts;
+    parts.arguments = arguments;
+    parts.makeDependencies = [&loop] {
+        auto factory = ServiceFactory::system(loop);
+        return AppDependencies::makeDefault(loop, factory);
+    };
+
+    const auto environment = currentProcessEnvironment();
+    const auto executable = DesktopSession::currentExecutable();
+    parts.loginItems = std::make_shared<XDGAutostartLoginItem>(
+        XDGAutostartLoginItem::autostartFolder(environment), executable);
+    parts.mayRegisterLoginItem = !executable.empty() &&
+                                 !DesktopSession::isInsideFolder(executable, WAYRUNE_BUILD_TREE) &&
+                                 !WayruneConstants::isSandboxEnvironment(
+                                     AppBundle::main(), environment, currentBuildEnvironment());
+    return parts;
+}
+
+}  // namespace wayrune

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <chrono>
+
+#include "WayruneCore/Concurrency/MainLoop.hpp"
+
+namespace wayrune {
+
+// The main loop on Qt's event loop. Posted work is a queued call on the thread the loop
+// was created on (the Qt main thread), so it runs in the order posted from any one
+// thread and never inside the caller. Timers are precise Qt timers on that thread; they
+// stop while the computer sleeps (use `ContinuousTimers` for waits that must not).
+// Work posted for a loop that has gone is dropped.
+class QtMainLoop final : public QObject, public MainLoop {
+    Q_OBJECT
+
+public:
+    // Create on the thread whose event loop should run the work.
+    explicit QtMainLoop(QObject* parent = nullptr);
+
+    void post(Work work) override;
+    TimerHandle after(double delay, Work work) override;
+    TimerHandle every(double interval, Work work) override;
+    bool isMainThread() const override;
+    double now() const override;
+
+private:
+    // Runs `setUp` on the loop's thread: at once when already there, else queued.
+    void onLoopThread(Work setUp);
+
+    std::chrono::steady_clock::time_point origin_;
+};
+
+}  // namespace wayrune

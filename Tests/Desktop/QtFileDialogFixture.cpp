@@ -1,0 +1,41 @@
+// A Qt application that shows Qt's own (non-native) file dialog, for the desktop tests:
+//   wayrune-qt-file-dialog --save|--open --dir <folder> [--file <name>] [--caption <text>]
+// (Qt itself takes "-name" and "-title" on X11, hence the other option names.)
+// Prints the chosen path and exits 0 when the dialog is accepted, exits 1 when cancelled.
+#include <QApplication>
+#include <QFileDialog>
+#include <QStringList>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bool save = false;
+    QString folder;
+    QString name;
+    QString title = "Qt Fixture";
+    for (int i = 1; i < args.size(); ++i) {
+        const auto& arg = args[i];
+        if (arg == "--save") {
+            save = true;
+        } else if (arg == "--open") {
+            save = false;
+        } else if (arg == "--dir" && i + 1 < args.size()) {
+            folder = args[++i];
+        } else if (arg == "--file" && i + 1 < args.size()) {
+            name = args[++i];
+        } else if (arg == "--caption" && i + 1 < args.size()) {
+            title = args[++i];
+        }
+    }
+    QFileDialog dialog(nullptr, title, folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!name.isEmpty())
+        dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return 1;
+    QTextStream(stdout) << dialog.selectedFiles().first() << "\n";
+    return 0;
+}

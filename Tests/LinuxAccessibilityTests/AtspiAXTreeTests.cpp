@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LinuxAccessibility/AtspiAXTree.hpp"
+#include "LinuxAccessibilityTests/RecordedTrees.hpp"
+
+namespace wayrune {
+namespace {
+
+const std::set<std::string> recordedFolders{"/tmp", "/tmp/wayrune-run", recordedHome,
+                                            recordedHome + "/w", recordedFolder};
+
+struct Loaded {
+    FakeAtspiSource source;
+    AtspiNode app = 0;
+    std::int32_t pid = 0;
+};
+
+void load(Loaded& loaded, const std::string& name) {
+    const auto tree = recordedTree(name);
+    loaded.pid = tree.value("pid", 0);
+    loaded.app = loaded.source.addApplication(tree);
+}
+
+// Every object under `root`, as the scanner would reach it through shown children.
+std::vector<AtspiNode> reachable(AtspiAXTree& tree, AtspiNode root) {
+    std::vector<AtspiNode> result;
+    std::vector<AtspiNode> stack{root};
+    while (!stack.empty()) {
+        const auto node = stack.back();
+        stack.pop_back();
+        result.push_back(node);
+        for (const auto child : tree.children(node))
+            stack.push_back(child);
+    }
+    return result;
+}
+
+AtspiNode withIdentifier(AtspiAXTree& tree, AtspiNode root, std::string_view identifier) {
+    for (const auto node : reachable(tree, root)) {
+        if (tree.attributes(node).identifier == identifier)
+            return node;
+    }
+    return 0;
+}
+
+TEST(AtspiAXTreeTest, PresentsZenitysSaveDialogAsTheSystemSaveDialog) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    ASSERT_EQ(tree.application(loaded.pid), loaded.app);
+    const auto windows = tree.windows(loaded.app);
+    ASSERT_EQ(windows.size(), 1u);
+    const auto window = windows.front();
+    EXPECT_EQ(tree.focusedWindow(loaded.app), window);
+
+    const auto root = tree.attributes(window);
+    EXPECT_EQ(root.role, "AXWindow");
+    EXPECT_EQ(root.subrole, "AXDialog");
+    EXPECT_EQ(root.title, "Save report");
+    EXPECT_EQ(root.identifier, "save-panel");
+    EXPECT_EQ(root.document, "file://" + recordedFolder);
+    EXPECT_EQ(root.frame, (AtspiRect{91, 88, 1098, 847}));
+
+    const auto field = withIdentifier(tree, window, "saveAsNameTextField");
+    ASSERT_NE(field, 0u);
+    const auto name = tree.attributes(field);
+    EXPECT_EQ(name.role, "AXTextField");
+    EXPECT_EQ(name.title, "Name:");  // from the label beside it
+    EXPECT_EQ(name.value, "report.txt");
+    EXPECT_TRUE(name.focused);
+    EXPECT_EQ(tree.focusedElement(loaded.app), field);
+
+    const auto ok = withIdentifier(tree, window, "OKButton");
+    const auto cancel = withIdentifier(tree, window, "CancelButton");
+    ASSERT_NE(ok, 0u);
+    ASSERT_NE(cancel, 0u);
+    EXPECT_EQ(tree.attributes(ok).title, "OK");
+    EXPECT_EQ(tree.attributes(cancel).title, "Cancel");
+
+    // The places list is the sidebar, so its selected row never counts as a choice.
+    const auto nodes = reachable(tree, window);
+    const auto sidebar = std::find_if(nodes.begin(), nodes.end(), [&](AtspiNode node) {
+        return tree.attributes(node).description == "sidebar";
+    });
+    ASSERT_NE(sidebar, nodes.end());
+    EXPECT_EQ(tree.attributes(*sidebar).role, "AXList");
+}
+
+TEST(AtspiAXTreeTest, ListsOnlyShownObjects) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    const auto window = tree.windows(loaded.app).front();
+    const auto hidden = loaded.source.find("label", "New bookmark");
+    ASSERT_NE(hidden, 0u);  // in the recorded tree, but not shown
+    const auto nodes = reachable(tree, window);
+    EXPECT_EQ(std::count(nodes.begin(), nodes.end(), hidden), 0);
+    for (const auto node : nodes)
+        EXPECT_TRUE(loaded.source.states(node).has(AccessibleState::showing));
+    // One text field only: the popovers' hidden "Name" fields stay out of the classifier's way.
+    const auto fields = std::count_if(nodes.begin(), nodes.end(), [&](AtspiNode node) {
+        return tree.attributes(node).role == "AXTextField";
+    });
+    EXPECT_EQ(fields, 1);
+}
+
+TEST(AtspiAXTreeTest, PresentsZenitysOpenDialogWithoutANameField) {
+    Loaded loaded;
+    load(loaded, "zenity-open");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    const auto window = tree.windows(loaded.app).front();
+    const auto root = tree.attributes(window);
+    EXPECT_EQ(root.identifier, "open-panel");
+    EXPECT_EQ(root.document, "file://" + recordedFolder);
+    EXPECT_EQ(withIdentifier(tree, window, "saveAsNameTextField"), 0u);
+    EXPECT_NE(withIdentifier(tree, window, "OKButton"), 0u);
+}
+
+TEST(AtspiAXTreeTest, FollowsThePathBarAndNeverGuessesTheFolder) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    auto folders = recordedFolders;
+    AtspiAXTree tree(loaded.source, treeOptions(folders));
+    const auto window = tree.windows(loaded.app).front();
+    const auto x = loaded.source.find("toggle button", "x");
+    const auto w = loaded.source.find("toggle button", "w");
+    // The user goes up one folder: "x" stays listed as a forward button.
+    loaded.source.removeState(x, AccessibleState::checked);
+    loaded.source.addState(w, AccessibleState::checked);
+    EXPECT_EQ(tree.attributes(window).document, "file://" + recordedHome + "/w");
+
+    // A folder the file system does not confirm is no folder at all.
+    AtspiAXTree unconfirmed(loaded.source, treeOptions({"/tmp"}));
+    EXPECT_EQ(unconfirmed.attributes(window).document, std::nullopt);
+
+    // GTK takes the path bar away while the Open dialog's location entry shows.
+    const auto pathBar = loaded.source.parent(w);
+    loaded.source.removeState(pathBar, AccessibleState::showing);
+    EXPECT_EQ(tree.attributes(window).document, std::nullopt);
+    EXPECT_EQ(tree.attributes(window).identifier, "save-panel");  // still the same dialog
+    loaded.source.addState(pathBar, AccessibleState::showing);
+    EXPECT_EQ(tree.attributes(window).document, "file://" + recordedHome + "/w");
+}
+
+TEST(AtspiAXTreeTest, PlacesAPathBarThatStartsAtHome) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    AtspiAXTree::Options options = treeOptions({"/home/ann/w/x"});
+    options.home = "/home/ann";
+    AtspiAXTree tree(loaded.source, options);
+    // The bar lists x, w, home (renamed after this home), then folders above it.
+    loaded.source.setName(loaded.source.find("toggle button", "home"), "ann");
+    EXPECT_EQ(tree.attributes(tree.windows(loaded.app).front()).document, "file:///home/ann/w/x");
+}
+
+TEST(AtspiAXTreeTest, PresentsQtsOwnDialogs) {
+    for (const auto& [name, identifier, accept] : {std::tuple{"qt-save", "save-panel", "Save"},
+                                                   std::tuple{"qt-open", "open-panel", "Open"}}) {
+        SCOPED_TRACE(name);
+        Loaded loaded;
+        load(loaded, name);
+        AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+        const auto window = tree.windows(loaded.app).front();
+        const auto root = tree.attributes(window);
+        EXPECT_EQ(root.subrole, "AXDialog");
+        EXPECT_EQ(root.identifier, identifier);
+        EXPECT_EQ(root.document, "file://" + recordedFolder);
+        const auto ok = withIdentifier(tree, window, "OKButton");
+        ASSERT_NE(ok, 0u);
+        EXPECT_EQ(tree.attributes(ok).title, accept);
+        EXPECT_NE(withIdentifier(tree, window, "CancelButton"), 0u);
+        const bool save = std::string(identifier) == "save-panel";
+        const auto field = withIdentifier(tree, window, "saveAsNameTextField");
+        EXPECT_EQ(field != 0, save);
+        if (save) {
+            EXPECT_EQ(tree.attributes(field).value, "report.txt");
+            EXPECT_EQ(tree.attributes(field).title, "File name:");
+        }
+        // "Look in" shows the full path; presented like the system's pop-up, by the
+        // folder's name, while the path is the window's document.
+        const auto lookIn = loaded.source.find("combo box", recordedFolder);
+        EXPECT_EQ(tree.attributes(lookIn).role, "AXPopUpButton");
+        EXPECT_EQ(tree.attributes(lookIn).value, "x");
+        EXPECT_EQ(tree.attributes(loaded.source.find("list", "Sidebar")).description, "sidebar");
+    }
+}
+
+// A GTK 4.8 Save dialog as the first measurements describe it: a filler window, a "Name:"
+// text, path buttons named after their class with a label each, doubled button labels.
+nlohmann::json gtk4SaveDialog() {
+    using nlohmann::json;
+    const auto pathButton = [](const char* label, bool pressed) {
+        json states = json::array({"showing", "visible", "sensitive", "enabled"});
+        if (pressed)
+            states.push_back("pressed");
+        return json{
+            {"role", "push button"},
+            {"name", "GtkToggleButton"},
+            {"states", states},
+            {"children",
+             json::array(
+                 {{{"role", "label"}, {"name", label}, {"states", json::array({"showing"})}}})}};
+    };
+    const json shown = json::array({"showing", "visible", "sensitive", "enabled"});
+    return {
+        {"role", "application"},
+        {"name", "gtk4-fixture"},
+        {"pid", 4242},
+        {"toolkit", "GTK"},
+        {"children",
+         json::array(
+             {{{"role", "filler"},
+               {"name", "GTK4 Save"},
+               {"states", json::array({"showing", "active"})},
+               {"extents", {10, 20, 800, 600}},
+               {"children",
+                json::array(
+                    {{{"role", "text"},
+                      {"name", "Name:"},
+                      {"states",
+                       json::array({"showing", "editable", "focused", "sensitive", "enabled"})},
+                      {"editable", true},
+                      {"text", {{"text", "report.txt"}, {"caret", 10}, {"selection", {0, 6}}}}},
+                     {{"role", "panel"},
+                      {"states", shown},
+                      {"children", json::array({pathButton("tmp", false), pathButton("w", false),
+                                                pathButton("x", true)})}},
+                     {{"role", "push button"}, {"name", "_Cancel Cancel"}, {"states", shown}},
+                     {{"role", "push button"}, {"name", "_Save Save"}, {"states", shown}}})}}})}};
+}
+
+TEST(AtspiAXTreeTest, PresentsAGtk4SaveDialog) {
+    FakeAtspiSource source;
+    const auto app = source.addApplication(gtk4SaveDialog());
+    AtspiAXTree tree(source, treeOptions({"/tmp/w/x"}));
+    const auto window = tree.windows(app).front();
+    const auto root = tree.attributes(window);
+    EXPECT_EQ(root.subrole, "AXDialog");
+    EXPECT_EQ(root.identifier, "save-panel");
+    EXPECT_EQ(root.document, "file:///tmp/w/x");
+    const auto ok = withIdentifier(tree, window, "OKButton");
+    ASSERT_NE(ok, 0u);
+    EXPECT_EQ(tree.attributes(ok).title, "Save");
+    EXPECT_EQ(tree.attributes(withIdentifier(tree, window, "CancelButton")).title, "Cancel");
+    EXPECT_NE(withIdentifier(tree, window, "saveAsNameTextField"), 0u);
+}
+
+TEST(AtspiAXTreeTest, LeavesOtherFillersAsPlainWindows) {
+    auto dialog = gtk4SaveDialog();
+    dialog["children"][0]["children"].erase(1);  // no path bar: no file chooser
+    FakeAtspiSource source;
+    const auto app = source.addApplication(dialog);
+    AtspiAXTree tree(source, treeOptions({}));
+    const auto root = tree.attributes(tree.windows(app).front());
+    EXPECT_EQ(root.subrole, "AXStandardWindow");
+    EXPECT_EQ(root.identifier, "");
+}
+
+TEST(AtspiAXTreeTest, TellsChromiumsInProcessDialogApart) {
+    auto tree = recordedTree("zenity-save");
+    tree["name"] = "chromium";
+    FakeAtspiSource source;
+    const auto app = source.addApplication(tree);
+    AtspiAXTree ax(source, treeOptions(recordedFolders));
+    const auto window = ax.windows(app).front();
+    const auto* dialog = ax.dialogOf(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->toolkit, DialogToolkit::chromium);
+    EXPECT_TRUE(dialog->save);
+}
+
+TEST(AtspiAXTreeTest, KeepsWindowsThatOnlyEventsName) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    const auto window = loaded.source.childAt(loaded.app, 0);
+    // Chromium's application is not among the desktop's children.
+    loaded.source.removeApplication(loaded.app);
+    EXPECT_EQ(tree.application(loaded.pid), 0u);
+    const AtspiEvent created{"window:create", window, loaded.pid, 0, 0, 0};
+    tree.noteEvent(created);
+    EXPECT_EQ(tree.application(loaded.pid), loaded.app);
+}
+
+TEST(AtspiAXTreeTest, NeverReadsItsOwnProcess) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders, loaded.pid));
+    const auto window = loaded.source.childAt(loaded.app, 0);
+    EXPECT_EQ(tree.application(loaded.pid), 0u);
+    EXPECT_TRUE(tree.windows(loaded.app).empty());
+    EXPECT_EQ(tree.attributes(window), AtspiAXAttributes{});
+    EXPECT_TRUE(tree.children(window).empty());
+}
+
+TEST(AtspiAXTreeTest, ReadsTextSelectionsInUTF16Units) {
+    auto dialog = gtk4SaveDialog();
+    auto& text = dialog["children"][0]["children"][0]["text"];
+    text = {{"text", "\xF0\x9F\x98\x80report.txt"}, {"caret", 7}, {"selection", {1, 7}}};
+    FakeAtspiSource source;
+    const auto app = source.addApplication(dialog);
+    AtspiAXTree tree(source, treeOptions({}));
+    const auto field = source.find("text");
+    const auto state = tree.text(field);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->selectionLocation, 2);  // after the emoji's two units
+    EXPECT_EQ(state->selectionLength, 6);
+    (void)app;
+}
+
+TEST(AtspiAXTreeTest, TracksTheFocusFromEvents) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    const auto field = loaded.source.find("text");
+    const auto ok = loaded.source.find("push button", "OK");
+    loaded.source.removeState(field, AccessibleState::focused);
+    loaded.source.addState(ok, AccessibleState::focused);
+    tree.noteEvent({"object:state-changed:focused", ok, loaded.pid, 1, 0, 0});
+    const auto before = loaded.source.reads();
+    EXPECT_EQ(tree.focusedElement(loaded.app), ok);
+    EXPECT_LT(loaded.source.reads() - before, 10);  // no walk of the dialog
+}
+
+}  // namespace
+}  // namespace wayrune

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs the desktop tests (ctest label "desktop") against real dialogs: a virtual X server,
+# a private D-Bus session, the accessibility bus with IsEnabled set before any fixture
+# starts, and openbox as the EWMH window manager. HOME and the XDG folders point into a
+# per-run folder, so nothing of the user's session is read or written.
+#
+#   scripts/desktop-test.sh [build folder]          run ctest -L desktop there (build/ci)
+#   scripts/desktop-test.sh --run <command...>      run a command inside such a session
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+if [ "${1:-}" = "--inner" ]; then
+  shift
+  pids=()
+  cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+  }
+  trap cleanup EXIT
+  launcher=$(dpkg -L at-spi2-core | grep -m1 '/at-spi-bus-launcher$')
+  "$launcher" --launch-immediately &
+  pids+=($!)
+  ready=0
+  for _ in $(seq 100); do
+    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress >/dev/null 2>&1; then ready=1; break; fi
+    sleep 0.05
+  done
+  [ "$ready" = 1 ] || { echo "desktop-test: the accessibility bus did not start" >&2; exit 1; }
+  # Synchronously, so toolkits started from here on register their trees.
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GNOME_ACCESSIBILITY=1
+  export QT_QPA_PLATFORM=xcb GDK_BACKEND=x11 NO_AT_BRIDGE=
+  unset NO_AT_BRIDGE
+  if [ "${1:-}" = "--run" ]; then
+    shift
+    "$@"
+  else
+    ctest --test-dir "$1" -L desktop --output-on-failure --timeout 60
+  fi
+  exit $?
+fi
+
+run=$(mktemp -d "${TMPDIR:-/tmp}/wayrune-desktop.XXXXXX")
+mkdir -p "$run"/{home,runtime,config,cache,data}
+chmod 700 "$run/runtime"
+export HOME=$run/home XDG_RUNTIME_DIR=$run/runtime XDG_CONFIG_HOME=$run/config \
+  XDG_CACHE_HOME=$run/cache XDG_DATA_HOME=$run/data
+unset DISPLAY DBUS_SESSION_BUS_ADDRESS NO_AT_BRIDGE WAYLAND_DISPLAY XDG_SESSION_TYPE
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# glib and dbus keep one-time allocations for the life of the process.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-desktop.supp:print_suppressions=0"
+
+if [ "${1:-}" = "--run" ]; then
+  shift
+  args=(--run "$@")
+else
+  build=${1:-build/ci}
+  args=("$(cd "$build" && pwd)")
+fi
+status=0
+timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  dbus-run-session -- bash "$root/scripts/desktop-test.sh" --inner "${args[@]}" || status=$?
+rm -rf "$run"
+exit $status
