@@ -155,15 +155,14 @@ TEST_P(Undo, OutcomeBecomesTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Undo,
-    ::testing::Values(
-        UndoCase{"Undone", JumpOutcome::undone("/Users/me/Downloads"), "Undone — back to Downloads",
-                 false},
-        UndoCase{"NothingToUndo", JumpOutcome::failed("nothing to undo"), "Undo failed: nothing to undo",
-                 true},
-        UndoCase{"PreviousGone", JumpOutcome::targetUnavailable("/Volumes/X/Old"),
-                 "Previous folder unavailable: Old", true},
-        UndoCase{"Typing", JumpOutcome::cancelledUserTyping(), "Typing detected — undo paused",
-                 true}),
+    ::testing::Values(UndoCase{"Undone", JumpOutcome::undone("/Users/me/Downloads"),
+                               "Undone — back to Downloads", false},
+                      UndoCase{"NothingToUndo", JumpOutcome::failed("nothing to undo"),
+                               "Undo failed: nothing to undo", true},
+                      UndoCase{"PreviousGone", JumpOutcome::targetUnavailable("/Volumes/X/Old"),
+                               "Previous folder unavailable: Old", true},
+                      UndoCase{"Typing", JumpOutcome::cancelledUserTyping(),
+                               "Typing detected — undo paused", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionTest, UndoInChineseUsesTheChinesePrefix) {
@@ -186,11 +185,13 @@ TEST_F(ActionTest, PinStoresTheBarKeyAndReportsTheFolder) {
     EXPECT_EQ(h.memory.pinFolderCalls[0].action, PanelActionType::save);
     EXPECT_EQ(status(), "Pinned folder: Downloads");
 
-    h.memory.pinFolderReply.throws(WayruneError::invalidInput("Directory is unavailable or ignored"));
+    h.memory.pinFolderReply.throws(
+        WayruneError::invalidInput("Directory is unavailable or ignored"));
     perform(HUDAction::pinCurrent(id));
-    EXPECT_EQ(status(), "Pin failed: " +
-                            SettingsStore::formatError(std::make_exception_ptr(
-                                WayruneError::invalidInput("Directory is unavailable or ignored"))));
+    EXPECT_EQ(
+        status(),
+        "Pin failed: " + SettingsStore::formatError(std::make_exception_ptr(
+                             WayruneError::invalidInput("Directory is unavailable or ignored"))));
     EXPECT_TRUE(warning());
 }
 
@@ -327,8 +328,8 @@ TEST_F(ActionTest, ARefusedIgnoreSaysSoAndKeepsTheBar) {
 // ---- Favourites ----
 
 TEST_F(ActionTest, AddingTheCurrentFolderToFavorites) {
-    h.memory.favoritesReply.returns(
-        {FavoriteFolder(Uuid(), "/Users/me/Photos", "Photos", 0, 0), FavoriteFolder(Uuid(), "/Users/me/Reports", "Reports", 5, 0)});
+    h.memory.favoritesReply.returns({FavoriteFolder(Uuid(), "/Users/me/Photos", "Photos", 0, 0),
+                                     FavoriteFolder(Uuid(), "/Users/me/Reports", "Reports", 5, 0)});
     openDialog();
     perform(HUDAction::addCurrentToFavorites(id));
     ASSERT_EQ(h.memory.addedFavorites.size(), 1U);
@@ -378,7 +379,11 @@ TEST_F(ActionTest, TheReportOpensAMailDraftWithoutAnyContext) {
     perform(HUDAction::reportCompatibility(id));
     ASSERT_EQ(h.workspace.openedURLs.size(), 1U);
     const std::string& url = h.workspace.openedURLs[0];
-    EXPECT_EQ(url.rfind("mailto:support@wayrune.app?subject=Wayrune%20Compatibility%3A%20Google%20Chrome%20%28com.google.Chrome%29&body=", 0), 0U) << url;
+    EXPECT_EQ(url.rfind("mailto:support@wayrune.app?subject=Wayrune%20Compatibility%3A%20Google%"
+                        "20Chrome%20%28com.google.Chrome%29&body=",
+                        0),
+              0U)
+        << url;
     EXPECT_NE(url.find("Capture%20Method%3A%20appleEvents"), std::string::npos);
     EXPECT_EQ(url.find("docs.example"), std::string::npos);
     EXPECT_EQ(url.find("Downloads"), std::string::npos);

@@ -23,7 +23,8 @@ struct AppearanceTest : ::testing::Test {
     AppearanceTest() {
         h.provider.capture.returns(h.browserSnapshot());
         h.memory.resolveReply.returns(CoordinatorHarness::matched(projects, ConfidenceTier::high));
-        h.bridge.jumps.returns(JumpOutcome::succeeded(projects, undoFrom("/Users/me/Downloads"), true));
+        h.bridge.jumps.returns(
+            JumpOutcome::succeeded(projects, undoFrom("/Users/me/Downloads"), true));
     }
 
     // Runs the loop (and waits for the worker) until `done` holds.
@@ -41,9 +42,9 @@ struct AppearanceTest : ::testing::Test {
 };
 
 TEST_F(AppearanceTest, StrongMatchJumpsShowsTheBarAndFillsTheLists) {
-    h.memory.recentFoldersReply.returns({FolderCandidate("/Users/me/Reports", std::nullopt,
-                                                         FolderCandidate::Source::recent,
-                                                         ConfidenceTier::low, true)});
+    h.memory.recentFoldersReply.returns(
+        {FolderCandidate("/Users/me/Reports", std::nullopt, FolderCandidate::Source::recent,
+                         ConfidenceTier::low, true)});
     h.finder.windows.returns({FinderWindowInfo{"/Users/me/Photos", "Photos", 0}});
     h.makeRunning();
     h.appear(h.panel());
@@ -268,22 +269,40 @@ class Suspension : public AppearanceTest, public ::testing::WithParamInterface<S
 protected:
     void hold(Point point, bool held) {
         switch (point) {
-            case Point::capture: h.provider.capture.hold(held); break;
-            case Point::resolve: h.memory.resolveReply.hold(held); break;
-            case Point::jump: h.bridge.jumps.hold(held); break;
-            case Point::recents: h.memory.recentFoldersReply.hold(held); break;
-            case Point::finder: h.finder.windows.hold(held); break;
-            case Point::favorites: h.memory.favoritesReply.hold(held); break;
+            case Point::capture:
+                h.provider.capture.hold(held);
+                break;
+            case Point::resolve:
+                h.memory.resolveReply.hold(held);
+                break;
+            case Point::jump:
+                h.bridge.jumps.hold(held);
+                break;
+            case Point::recents:
+                h.memory.recentFoldersReply.hold(held);
+                break;
+            case Point::finder:
+                h.finder.windows.hold(held);
+                break;
+            case Point::favorites:
+                h.memory.favoritesReply.hold(held);
+                break;
         }
     }
     bool waiting(Point point) {
         switch (point) {
-            case Point::capture: return h.provider.capture.blockedCount() > 0;
-            case Point::resolve: return h.memory.resolveReply.pendingCount() > 0;
-            case Point::jump: return h.bridge.jumps.pendingCount() > 0;
-            case Point::recents: return h.memory.recentFoldersReply.pendingCount() > 0;
-            case Point::finder: return h.finder.windows.blockedCount() > 0;
-            case Point::favorites: return h.memory.favoritesReply.pendingCount() > 0;
+            case Point::capture:
+                return h.provider.capture.blockedCount() > 0;
+            case Point::resolve:
+                return h.memory.resolveReply.pendingCount() > 0;
+            case Point::jump:
+                return h.bridge.jumps.pendingCount() > 0;
+            case Point::recents:
+                return h.memory.recentFoldersReply.pendingCount() > 0;
+            case Point::finder:
+                return h.finder.windows.blockedCount() > 0;
+            case Point::favorites:
+                return h.memory.favoritesReply.pendingCount() > 0;
         }
         return false;
     }
@@ -343,8 +362,12 @@ TEST_P(Suspension, InterruptedProcessingLeavesTheBarAlone) {
             hold(point, false);
             h.appear(h.panel());
             break;
-        case Interruption::pause: h.coordinator->setPaused(true); break;
-        case Interruption::stop: h.coordinator->stop(); break;
+        case Interruption::pause:
+            h.coordinator->setPaused(true);
+            break;
+        case Interruption::stop:
+            h.coordinator->stop();
+            break;
     }
     h.loop.runUntilIdle();
     hold(point, false);
@@ -417,20 +440,17 @@ TEST_P(SuspensionBeforeTheDecision, AFolderChangeOrAnotherDialogTurnsTheJumpInto
 }
 
 // `dismissal` stands for a folder change here, `secondAppeared` for another dialog.
-INSTANTIATE_TEST_SUITE_P(Rows, SuspensionBeforeTheDecision,
-                         ::testing::Values(SuspensionCase{Point::capture, Interruption::dismissal},
-                                           SuspensionCase{Point::capture,
-                                                          Interruption::secondAppeared},
-                                           SuspensionCase{Point::resolve, Interruption::dismissal},
-                                           SuspensionCase{Point::resolve,
-                                                          Interruption::secondAppeared}),
-                         [](const auto& info) {
-                             return std::string(info.param.point == Point::capture ? "Capture"
-                                                                                   : "Resolve") +
-                                    (info.param.interruption == Interruption::dismissal
-                                         ? "_FolderChanged"
-                                         : "_OtherDialogFocused");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SuspensionBeforeTheDecision,
+    ::testing::Values(SuspensionCase{Point::capture, Interruption::dismissal},
+                      SuspensionCase{Point::capture, Interruption::secondAppeared},
+                      SuspensionCase{Point::resolve, Interruption::dismissal},
+                      SuspensionCase{Point::resolve, Interruption::secondAppeared}),
+    [](const auto& info) {
+        return std::string(info.param.point == Point::capture ? "Capture" : "Resolve") +
+               (info.param.interruption == Interruption::dismissal ? "_FolderChanged"
+                                                                   : "_OtherDialogFocused");
+    });
 
 TEST_F(AppearanceTest, ShowHUDOffDuringTheCaptureStillJumpsWithoutABar) {
     h.makeRunning();
@@ -533,8 +553,9 @@ TEST_F(AppearanceTest, PauseAfterAReplacementStillCancelsTheNewTask) {
     h.appear(h.panel());
     driveUntil([&] { return h.provider.capture.blockedCount() == 1; });
     h.appear(h.panel());  // cancels the first capture, which ends at once
-    driveUntil([&] { return h.provider.captureCalls().size() == 2 &&
-                            h.provider.capture.blockedCount() == 1; });
+    driveUntil([&] {
+        return h.provider.captureCalls().size() == 2 && h.provider.capture.blockedCount() == 1;
+    });
     h.loop.runUntilIdle();
     ASSERT_TRUE(h.coordinator->hasPanelHandlingTask(CoordinatorHarness::panelID()));
 
@@ -551,8 +572,9 @@ TEST_F(AppearanceTest, ASaveConfirmedAfterAReplacementIsStillLearned) {
     h.appear(h.panel());
     driveUntil([&] { return h.provider.capture.blockedCount() == 1; });
     h.appear(h.panel());
-    driveUntil([&] { return h.provider.captureCalls().size() == 2 &&
-                            h.provider.capture.blockedCount() == 1; });
+    driveUntil([&] {
+        return h.provider.captureCalls().size() == 2 && h.provider.capture.blockedCount() == 1;
+    });
     h.loop.runUntilIdle();
 
     h.bridge.emit(PanelEvent::dismissed(CoordinatorHarness::panelID(), true, "/Users/me/Reports/"));

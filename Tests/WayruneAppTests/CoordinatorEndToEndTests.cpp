@@ -84,7 +84,7 @@ struct EndToEnd : BridgeFixture {
     FakeUpdateService updates{loop, clock};
     InMemoryKeyValueStore defaults;
     FakeCoordinatorWorkspace desktop;
-    FakeClipboard clipboard;
+    FakePasteboard clipboard;
     InlineWorkerExecutor worker;
     std::unique_ptr<HomeInFolder> probe;
     std::shared_ptr<SettingsStore> store;
@@ -118,8 +118,8 @@ struct EndToEnd : BridgeFixture {
         dependencies.permissionManager = borrowed(permissions);
         dependencies.frontmostPID = [this] { return std::optional<std::int32_t>(chrome); };
         dependencies.suggestedPathPrefix = [](std::string_view) { return std::nullopt; };
-        CoordinatorRuntime runtime{loop,   worker, clock,   uuids, desktop, clipboard,
-                                   *probe, AppBundle::main(), {},    {}};
+        CoordinatorRuntime runtime{
+            loop, worker, clock, uuids, desktop, clipboard, *probe, AppBundle::main(), {}, {}};
         coordinator = WayruneCoordinator::create(std::move(dependencies), store, runtime);
         coordinator->start();
         pass(0.3);
@@ -159,7 +159,8 @@ struct EndToEnd : BridgeFixture {
     Uuid openSaveDialog(const std::string& page, DialogNodes& nodes,
                         const std::string& filename = "notes.txt") {
         browser.open(page);
-        nodes = dialog(chrome, {.save = true, .folder = folders.path("Start"), .filename = filename});
+        nodes =
+            dialog(chrome, {.save = true, .folder = folders.path("Start"), .filename = filename});
         pass(1.0);
         const auto focused = coordinator->focusedPanelID();
         EXPECT_TRUE(focused);
@@ -199,7 +200,8 @@ TEST_F(EndToEnd, LearnsAFolderThenJumpsThereAndHonoursPinsAndTheBlacklist) {
     {
         GoToFolderSheet sheet(world, chrome, first.root);
         sheet.filenameField = first.nameField;
-        hud.perform(HUDAction::jump(firstID, folders.path("Target"), FolderCandidate::Source::recent));
+        hud.perform(
+            HUDAction::jump(firstID, folders.path("Target"), FolderCandidate::Source::recent));
         pass(3.0);
         EXPECT_EQ(status(), "Jumped to Target · Filename protected");
         EXPECT_EQ(world.text(first.nameField), "notes.txt");
@@ -216,7 +218,8 @@ TEST_F(EndToEnd, LearnsAFolderThenJumpsThereAndHonoursPinsAndTheBlacklist) {
     DialogNodes second;
     {
         browser.open("https://docs.example.com/other");
-        second = dialog(chrome, {.save = true, .folder = folders.path("Start"), .filename = "report.txt"});
+        second = dialog(chrome,
+                        {.save = true, .folder = folders.path("Start"), .filename = "report.txt"});
         GoToFolderSheet sheet(world, chrome, second.root);
         sheet.filenameField = second.nameField;
         pass(4.0);
@@ -245,7 +248,8 @@ TEST_F(EndToEnd, LearnsAFolderThenJumpsThereAndHonoursPinsAndTheBlacklist) {
         const Uuid thirdID = openSaveDialog("https://pinned.example.com/x", third);
         GoToFolderSheet sheet(world, chrome, third.root);
         sheet.filenameField = third.nameField;
-        hud.perform(HUDAction::jump(thirdID, folders.path("Other"), FolderCandidate::Source::recent));
+        hud.perform(
+            HUDAction::jump(thirdID, folders.path("Other"), FolderCandidate::Source::recent));
         pass(3.0);
         hud.perform(HUDAction::pinCurrent(thirdID));
         pass(0.5);

@@ -19,8 +19,8 @@ struct LearningTest : ::testing::Test {
     }
 
     void confirm(int number, std::optional<std::string> folder) {
-        h.bridge.emit(PanelEvent::dismissed(CoordinatorHarness::panelID(number), true,
-                                            std::move(folder)));
+        h.bridge.emit(
+            PanelEvent::dismissed(CoordinatorHarness::panelID(number), true, std::move(folder)));
     }
 
     ActivePanelInfo messengerPanel(PanelActionType action = PanelActionType::save) const {
@@ -82,37 +82,38 @@ TEST_P(NothingLearned, StoreIsNotAsked) {
     }
     h.appear(h.panel());
     h.settle();
-    h.bridge.emit(PanelEvent::dismissed(CoordinatorHarness::panelID(), row.confirmed,
-                                        row.finalFolder));
+    h.bridge.emit(
+        PanelEvent::dismissed(CoordinatorHarness::panelID(), row.confirmed, row.finalFolder));
     h.settle();
     EXPECT_TRUE(h.memory.recordCalls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, NothingLearned,
-    ::testing::Values(
-        RefusalCase{"Cancelled", [](LearningTest&) {}, "/Users/me/Reports", false},
-        RefusalCase{"NoFinalFolder", [](LearningTest&) {}, std::nullopt},
-        RefusalCase{"EmptyFinalFolder", [](LearningTest&) {}, ""},
-        RefusalCase{"PrivateWindow",
-                    [](LearningTest& t) {
-                        auto snapshot = t.h.browserSnapshot();
-                        snapshot.isPrivate = true;
-                        t.h.provider.capture.returns(snapshot);
-                    }},
-        RefusalCase{"LearningOff",
-                    [](LearningTest& t) {
-                        t.h.makeRunning();
-                        t.h.changeSettings([](AppSettings& s) { s.learnAutomatically = false; });
-                    }},
-        RefusalCase{"StorageSafeMode", [](LearningTest& t) { t.h.storageDegraded = true; }},
-        RefusalCase{"OwnDemoDialog",
-                    [](LearningTest& t) {
-                        auto snapshot = t.h.browserSnapshot();
-                        snapshot.app.bundleID = "com.wayrune.app";
-                        snapshot.category = AppCategory::other;
-                        t.h.provider.capture.returns(snapshot);
-                    }}),
+    ::testing::Values(RefusalCase{"Cancelled", [](LearningTest&) {}, "/Users/me/Reports", false},
+                      RefusalCase{"NoFinalFolder", [](LearningTest&) {}, std::nullopt},
+                      RefusalCase{"EmptyFinalFolder", [](LearningTest&) {}, ""},
+                      RefusalCase{"PrivateWindow",
+                                  [](LearningTest& t) {
+                                      auto snapshot = t.h.browserSnapshot();
+                                      snapshot.isPrivate = true;
+                                      t.h.provider.capture.returns(snapshot);
+                                  }},
+                      RefusalCase{"LearningOff",
+                                  [](LearningTest& t) {
+                                      t.h.makeRunning();
+                                      t.h.changeSettings(
+                                          [](AppSettings& s) { s.learnAutomatically = false; });
+                                  }},
+                      RefusalCase{"StorageSafeMode",
+                                  [](LearningTest& t) { t.h.storageDegraded = true; }},
+                      RefusalCase{"OwnDemoDialog",
+                                  [](LearningTest& t) {
+                                      auto snapshot = t.h.browserSnapshot();
+                                      snapshot.app.bundleID = "com.wayrune.app";
+                                      snapshot.category = AppCategory::other;
+                                      t.h.provider.capture.returns(snapshot);
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LearningTest, TheDemoDialogOfThisApplicationTeachesNothing) {
@@ -196,7 +197,8 @@ struct LateCaptureCase {
     bool learned;
 };
 
-class LateRecognition : public LearningTest, public ::testing::WithParamInterface<LateCaptureCase> {};
+class LateRecognition : public LearningTest,
+                        public ::testing::WithParamInterface<LateCaptureCase> {};
 
 TEST_P(LateRecognition, FillsThePendingSave) {
     h.makeRunning();

@@ -47,7 +47,8 @@ TEST_F(LifecycleTest, VerboseLinesAreWrittenOnlyWhenVerboseLoggingIsOn) {
     EXPECT_TRUE(h.debugLines.empty());
     h.changeSettings([](AppSettings& s) { s.verboseLogging = true; });
     h.coordinator->start();
-    EXPECT_EQ(h.debugLines, std::vector<std::string>{"Coordinator started (panelBridge running=true)"});
+    EXPECT_EQ(h.debugLines,
+              std::vector<std::string>{"Coordinator started (panelBridge running=true)"});
 }
 
 TEST_F(LifecycleTest, APrivateCaptureIsLoggedWithoutItsContent) {

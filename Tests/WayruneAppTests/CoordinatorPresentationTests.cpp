@@ -88,8 +88,8 @@ LabelCase blacklisted() {
 }
 
 LabelCase unrecordableChat() {
-    auto snapshot = snapshotOf(AppCategory::instantMessaging, "com.tencent.xinWeChat", "WeChat",
-                               std::nullopt);
+    auto snapshot =
+        snapshotOf(AppCategory::instantMessaging, "com.tencent.xinWeChat", "WeChat", std::nullopt);
     snapshot.contactName = "Alice";
     return {"UnrecordableChatUsesContactName", snapshot, matchedBy(std::nullopt), std::nullopt,
             "WeChat · Alice"};
@@ -111,9 +111,9 @@ LabelCase group() {
 }
 
 LabelCase windowTitle() {
-    const auto key = ContextKey::windowTitle("Budget 2026", "com.example.Sheets", AppCategory::office);
-    return {"DocumentTitle",
-            snapshotOf(AppCategory::office, "com.example.Sheets", "Sheets", key),
+    const auto key =
+        ContextKey::windowTitle("Budget 2026", "com.example.Sheets", AppCategory::office);
+    return {"DocumentTitle", snapshotOf(AppCategory::office, "com.example.Sheets", "Sheets", key),
             matchedBy(std::nullopt), key, "Sheets · Budget 2026"};
 }
 
@@ -139,7 +139,8 @@ TEST_F(EnglishInterface, GroupLabelFollowsTheInterfaceLanguage) {
     EXPECT_EQ(Coordinator::makeContextLabel(snapshot, key), "WeChat · 群聊 · Team Rocket");
     auto privateSnapshot = browser("https://a.example.com/");
     privateSnapshot.isPrivate = true;
-    EXPECT_EQ(Coordinator::makeContextLabel(privateSnapshot, std::nullopt), "Google Chrome · 无痕窗口");
+    EXPECT_EQ(Coordinator::makeContextLabel(privateSnapshot, std::nullopt),
+              "Google Chrome · 无痕窗口");
 }
 
 // ---- Promotion offer ----
@@ -207,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         PromotionCase{"NoSuggestion", browser("https://docs.example.com/guide"),
                       matchedBy(std::nullopt), std::nullopt, std::nullopt},
         withMatch("SamePrefixAlreadyMatched", "docs.example.com/guide", std::nullopt),
-        withMatch("OtherPrefixMatched", "docs.example.com/api", "docs.example.com/guide"),
-        noURL(), privateNoOffer(), blacklistedNoOffer(), notBrowser()),
+        withMatch("OtherPrefixMatched", "docs.example.com/api", "docs.example.com/guide"), noURL(),
+        privateNoOffer(), blacklistedNoOffer(), notBrowser()),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Decision rules ----
@@ -257,8 +258,9 @@ std::vector<RuleCase> ruleRows() {
     {
         auto row = facts(page, best(ConfidenceTier::high));
         row.hostBundleID = "com.wayrune.app";
-        rows.push_back({"1_OwnDemoDialog", row, TriggerDecision::skip,
-                        "Onboarding demo · Click any folder chip or press ⌥⌘1 to test instant jump"});
+        rows.push_back(
+            {"1_OwnDemoDialog", row, TriggerDecision::skip,
+             "Onboarding demo · Click any folder chip or press ⌥⌘1 to test instant jump"});
     }
     {
         auto privatePage = page;
@@ -444,7 +446,7 @@ TEST(CoordinatorLists, RecentsLeaveOutThePrimaryAndRepeatsUpToTheLimit) {
     };
     const std::vector<FolderCandidate> recents{candidate("/Users/me/A/"), candidate("/Users/me/B"),
                                                candidate("/Users/me/B/"), candidate(""),
-                                               candidate("/Users/me/C"), candidate("/Users/me/D")};
+                                               candidate("/Users/me/C"),  candidate("/Users/me/D")};
     const auto cleaned =
         Coordinator::deduplicatedRecents(recents, candidate("/Users/me/A"), 2, probe);
     ASSERT_EQ(cleaned.size(), 2U);
@@ -463,9 +465,8 @@ TEST(CoordinatorLists, FavoritesSortByOrderAndKeepTheFirstOfAFolder) {
     ASSERT_EQ(cleaned.size(), 2U);
     EXPECT_EQ(cleaned[0].displayName, "a");
     EXPECT_EQ(cleaned[1].displayName, "b");
-    const std::vector<FinderWindowInfo> windows{{"/Users/me/A", "first", 2},
-                                                {"/Users/me/A/", "second", 1},
-                                                {"/Users/me/B", "b", 0}};
+    const std::vector<FinderWindowInfo> windows{
+        {"/Users/me/A", "first", 2}, {"/Users/me/A/", "second", 1}, {"/Users/me/B", "b", 0}};
     const auto distinct = Coordinator::deduplicatedFinderWindows(windows, probe);
     ASSERT_EQ(distinct.size(), 2U);
     EXPECT_EQ(distinct[0].title, "first");

@@ -45,10 +45,10 @@ public:
     virtual std::string systemVersion() = 0;
 };
 
-// The general clipboard. Main thread only.
-class Clipboard {
+// The general clipboard, for text the user pastes elsewhere. Main thread only.
+class GeneralPasteboard {
 public:
-    virtual ~Clipboard() = default;
+    virtual ~GeneralPasteboard() = default;
     // Replaces the clipboard's content with `text` as plain text. False when the clipboard
     // could not be written (no clipboard, or it does not hold the text afterwards).
     virtual bool setPlainText(const std::string& text) = 0;

@@ -85,16 +85,16 @@ std::int32_t SystemCoordinatorWorkspace::thisProcessID() {
 CoordinatorWorkspace::Token SystemCoordinatorWorkspace::addActivationObserver(
     ActivationListener listener) {
     const Token token = next++;
-    observers[token] = workspace.addObserver(
-        Workspace::Event::activate,
-        [listener = std::move(listener)](Workspace::Event,
-                                         const std::optional<RunningApplication>& app) {
-            if (!app) {
-                listener(std::nullopt, std::nullopt);
-                return;
-            }
-            listener(app->pid, app->bundleID);
-        });
+    observers[token] =
+        workspace.addObserver(Workspace::Event::activate,
+                              [listener = std::move(listener)](
+                                  Workspace::Event, const std::optional<RunningApplication>& app) {
+                                  if (!app) {
+                                      listener(std::nullopt, std::nullopt);
+                                      return;
+                                  }
+                                  listener(app->pid, app->bundleID);
+                              });
     return token;
 }
 

@@ -54,7 +54,7 @@ struct CoordinatorRuntime {
     const WallClock& clock;
     UuidGenerator& uuids;
     CoordinatorWorkspace& workspace;
-    Clipboard& clipboard;
+    GeneralPasteboard& clipboard;
     const FileSystemProbe& probe = systemFileSystemProbe();
     // The build's information dictionary (support address).
     const AppBundle& bundle = AppBundle::main();
@@ -77,13 +77,13 @@ class WayruneCoordinator : public std::enable_shared_from_this<WayruneCoordinato
 public:
     // One open dialog.
     struct ActivePanelSession {
-        ActivePanelInfo panelInfo;  // its frame follows each frameChanged
+        ActivePanelInfo panelInfo;                // its frame follows each frameChanged
         std::optional<ContextSnapshot> snapshot;  // nil until the capture has finished
         ResolutionResult resolution;
         std::optional<std::string> currentDirectory;  // normalised
-        std::optional<HUDState> hudState;  // nil until the bar state has been built
-        bool directoryChanged = false;     // the dialog changed folder after it appeared
-        bool hudDismissedByUser = false;   // never show this dialog's bar again
+        std::optional<HUDState> hudState;             // nil until the bar state has been built
+        bool directoryChanged = false;                // the dialog changed folder after it appeared
+        bool hudDismissedByUser = false;              // never show this dialog's bar again
     };
 
     // The context kept for a Save dialog that is closing, until its dismissal is handled.
@@ -95,11 +95,10 @@ public:
     using OpenSettings = std::function<void()>;
     using OpenSettingsSection = std::function<void(SettingsSection)>;
 
-    static std::shared_ptr<WayruneCoordinator> create(AppDependencies dependencies,
-                                                      std::shared_ptr<SettingsStore> settingsStore,
-                                                      CoordinatorRuntime runtime,
-                                                      OpenSettings onOpenSettings = {},
-                                                      OpenSettingsSection onOpenSettingsSection = {});
+    static std::shared_ptr<WayruneCoordinator> create(
+        AppDependencies dependencies, std::shared_ptr<SettingsStore> settingsStore,
+        CoordinatorRuntime runtime, OpenSettings onOpenSettings = {},
+        OpenSettingsSection onOpenSettingsSection = {});
 
     WayruneCoordinator(const WayruneCoordinator&) = delete;
     WayruneCoordinator& operator=(const WayruneCoordinator&) = delete;
@@ -197,9 +196,9 @@ public:
         std::string body;
         std::string subject;
     };
-    static CompatibilityReport makeCompatibilityReport(
-        const std::string& appVersion, const std::string& systemVersion,
-        const ActivePanelSession* session);
+    static CompatibilityReport makeCompatibilityReport(const std::string& appVersion,
+                                                       const std::string& systemVersion,
+                                                       const ActivePanelSession* session);
     // "mailto:<address>?subject=...&body=..." with both values percent-encoded.
     static std::string compatibilityMailtoURL(const std::string& address,
                                               const CompatibilityReport& report);

@@ -20,8 +20,8 @@ ContextSnapshot substituteForDisabledRecognition(const ContextSnapshot& captured
     substitute.app = captured.app;
     substitute.category = captured.category;
     substitute.windowTitle = captured.windowTitle;
-    substitute.fallbackKeys = {ContextKey{captured.category, ContextSourceType::appOnly,
-                                          captured.app.bundleID, ""}};
+    substitute.fallbackKeys = {
+        ContextKey{captured.category, ContextSourceType::appOnly, captured.app.bundleID, ""}};
     substitute.captureMethod = "ocr-disabled";
     substitute.capturedAt = now;
     return substitute;
@@ -164,9 +164,8 @@ Task<void> WayruneCoordinator::processPanelAppearance(std::weak_ptr<WayruneCoord
         if (!self || cancel.isCancelled() || !self->sessions_.contains(panelInfo.id)) {
             co_return;
         }
-        const auto result =
-            autoJumpResult(outcome, resolution.best->displayName, resolution, panelInfo.action,
-                           bridge->undoEntry(panelInfo.id));
+        const auto result = autoJumpResult(outcome, resolution.best->displayName, resolution,
+                                           panelInfo.action, bridge->undoEntry(panelInfo.id));
         if (!result) {
             co_return;  // the dialog went during the jump
         }
@@ -253,8 +252,8 @@ bool WayruneCoordinator::storeResolution(const Uuid& panelID, const ResolutionRe
 }
 
 WayruneCoordinator::AppearancePlan WayruneCoordinator::planAppearance(
-    const ActivePanelInfo& panelInfo, const AppSettings& settings,
-    const ContextSnapshot& snapshot, const ResolutionResult& resolution) {
+    const ActivePanelInfo& panelInfo, const AppSettings& settings, const ContextSnapshot& snapshot,
+    const ResolutionResult& resolution) {
     AppearancePlan plan;
     plan.offerRecognition =
         !snapshot.isPrivate && snapshot.category == AppCategory::instantMessaging &&
@@ -280,19 +279,22 @@ WayruneCoordinator::AppearancePlan WayruneCoordinator::planAppearance(
     }
 
     const std::string& name = resolution.best->displayName;
-    const std::string target = PathUtilities::normalizeDirectory(resolution.best->path, runtime_.probe);
+    const std::string target =
+        PathUtilities::normalizeDirectory(resolution.best->path, runtime_.probe);
     std::string current;
     if (session && session->currentDirectory) {
         current = PathUtilities::normalizeDirectory(*session->currentDirectory, runtime_.probe);
     }
     if (current.empty()) {
-        plan.verdict = {TriggerDecision::suggestOnly,
-                        HUDStatus::info(L10n("Initial folder ambiguous — click chip to jump to " + name,
-                                             "当前初始目录不确定 · 点击胶囊可跳转至 " + name))};
+        plan.verdict = {
+            TriggerDecision::suggestOnly,
+            HUDStatus::info(L10n("Initial folder ambiguous — click chip to jump to " + name,
+                                 "当前初始目录不确定 · 点击胶囊可跳转至 " + name))};
     } else if (current == target) {
-        plan.verdict.status = HUDStatus::info(
-            L10n("Already in remembered folder: " + name, "已在记忆目录：" + name));
-    } else if (dependencies_.panelBridge->isUserTyping(panelInfo.id, settings.typingGuardInterval)) {
+        plan.verdict.status =
+            HUDStatus::info(L10n("Already in remembered folder: " + name, "已在记忆目录：" + name));
+    } else if (dependencies_.panelBridge->isUserTyping(panelInfo.id,
+                                                       settings.typingGuardInterval)) {
         plan.verdict = {TriggerDecision::suggestOnly,
                         HUDStatus::warning(L10n("Typing detected — downgraded to suggestion",
                                                 "检测到正在打字，已降级为建议"))};
@@ -330,10 +332,12 @@ void WayruneCoordinator::applyAutoJumpOutcome(const ActivePanelInfo& panelInfo,
     }
 }
 
-std::optional<AppSettings> WayruneCoordinator::presentHUD(
-    const ActivePanelInfo& panelInfo, const ContextSnapshot& snapshot,
-    const ResolutionResult& resolution, const Verdict& verdict, bool canUndo,
-    bool offerRecognition, const CancelToken& cancel) {
+std::optional<AppSettings> WayruneCoordinator::presentHUD(const ActivePanelInfo& panelInfo,
+                                                          const ContextSnapshot& snapshot,
+                                                          const ResolutionResult& resolution,
+                                                          const Verdict& verdict, bool canUndo,
+                                                          bool offerRecognition,
+                                                          const CancelToken& cancel) {
     if (cancel.isCancelled()) {
         return std::nullopt;
     }

@@ -53,10 +53,10 @@ WayruneCoordinator::Verdict WayruneCoordinator::initialVerdict(const AppearanceF
     }
     if (facts.isStorageDegraded) {
         return Verdict{resolution.best ? TriggerDecision::suggestOnly : TriggerDecision::skip,
-                       HUDStatus::warning(L10n(
-                           "Storage safe mode · Auto-jump & learning paused to protect your "
-                           "blacklist",
-                           "本地规则库异常 · 已暂停自动跳转与学习以保护黑名单"))};
+                       HUDStatus::warning(
+                           L10n("Storage safe mode · Auto-jump & learning paused to protect your "
+                                "blacklist",
+                                "本地规则库异常 · 已暂停自动跳转与学习以保护黑名单"))};
     }
     Verdict verdict{resolution.decision(facts.autoJumpAllowed), std::nullopt};
     if (verdict.decision == TriggerDecision::autoJump) {
@@ -66,7 +66,8 @@ WayruneCoordinator::Verdict WayruneCoordinator::initialVerdict(const AppearanceF
         verdict.status = HUDStatus::info(
             facts.action == PanelActionType::open
                 ? L10n("Borrowed Save folder (click to jump)", "借用保存侧记忆目录（点击一键前往）")
-                : L10n("Borrowed Open folder (click to jump)", "借用打开侧记忆目录（点击一键前往）"));
+                : L10n("Borrowed Open folder (click to jump)",
+                       "借用打开侧记忆目录（点击一键前往）"));
     } else if (resolution.usedFallbackForUnavailable) {
         verdict.status = HUDStatus::info(L10n("Original folder unavailable — fallback suggested",
                                               "原记忆目录暂不可用，已提供可用回退建议"));
@@ -89,10 +90,10 @@ std::optional<WayruneCoordinator::AutoJumpResult> WayruneCoordinator::autoJumpRe
         }
         if (!lostName.empty()) {
             // The jump moved the dialog but lost the name it proposed: not a saved jump.
-            result.status = HUDStatus::warning(
-                L10n("Switched to " + name + ", but filename “" + lostName +
-                         "” could not be restored — check before saving",
-                     "已切换至 " + name + "，但原文件名「" + lostName + "」未能自动写回，保存前请核对"));
+            result.status = HUDStatus::warning(L10n(
+                "Switched to " + name + ", but filename “" + lostName +
+                    "” could not be restored — check before saving",
+                "已切换至 " + name + "，但原文件名「" + lostName + "」未能自动写回，保存前请核对"));
             return result;
         }
         result.countsAsAutoJump = succeeded->undo.has_value();
@@ -103,20 +104,21 @@ std::optional<WayruneCoordinator::AutoJumpResult> WayruneCoordinator::autoJumpRe
             result.status = HUDStatus::info(L10n("Original folder unavailable — jumped to " + name,
                                                  "原目录不可用，已回退跳转至 " + name));
         } else if (resolution.isBorrowed) {
-            result.status = HUDStatus::info(
-                action == PanelActionType::open
-                    ? L10n("Borrowed Save folder — auto-jumped to " + name, "已借用保存目录自动跳转")
-                    : L10n("Borrowed Open folder — auto-jumped to " + name, "已借用打开目录自动跳转"));
-        } else {
             result.status =
-                HUDStatus::info(L10n("Auto-jumped to " + name, "已自动跳转至 " + name));
+                HUDStatus::info(action == PanelActionType::open
+                                    ? L10n("Borrowed Save folder — auto-jumped to " + name,
+                                           "已借用保存目录自动跳转")
+                                    : L10n("Borrowed Open folder — auto-jumped to " + name,
+                                           "已借用打开目录自动跳转"));
+        } else {
+            result.status = HUDStatus::info(L10n("Auto-jumped to " + name, "已自动跳转至 " + name));
         }
         return result;
     }
     if (const auto* unavailable = outcome.get<JumpOutcome::TargetUnavailable>()) {
         const std::string folder = PathUtilities::displayName(unavailable->directory);
-        result.status = HUDStatus::warning(
-            L10n("Folder unavailable: " + folder, "目标目录不可用：" + folder));
+        result.status =
+            HUDStatus::warning(L10n("Folder unavailable: " + folder, "目标目录不可用：" + folder));
         return result;
     }
     if (const auto* undone = outcome.get<JumpOutcome::Undone>()) {

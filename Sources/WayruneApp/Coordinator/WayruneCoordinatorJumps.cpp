@@ -100,11 +100,11 @@ Task<void> WayruneCoordinator::runManualJump(std::weak_ptr<WayruneCoordinator> w
                       HUDStatus::info(L10n("Jumped to " + name + " · Filename protected",
                                            "已跳转至 " + name + " · 文件名已保护")));
         } else if (!lostName.empty()) {
-            setStatus(session->hudState,
-                      HUDStatus::warning(L10n(
-                          "Switched to " + name + ", but filename “" + lostName +
-                              "” could not be restored — check before saving",
-                          "已切换至 " + name + "，但原文件名「" + lostName + "」未能自动写回，保存前请核对")));
+            setStatus(session->hudState, HUDStatus::warning(L10n(
+                                             "Switched to " + name + ", but filename “" + lostName +
+                                                 "” could not be restored — check before saving",
+                                             "已切换至 " + name + "，但原文件名「" + lostName +
+                                                 "」未能自动写回，保存前请核对")));
         } else {
             setStatus(session->hudState,
                       HUDStatus::info(L10n("Jumped to " + name, "已跳转至 " + name)));
@@ -130,9 +130,8 @@ Task<void> WayruneCoordinator::runManualJump(std::weak_ptr<WayruneCoordinator> w
                                                              "跳转失败：" + failed->reason)));
         self->logVerbose([&] { return "Manual jump failed: " + failed->reason; });
     } else if (outcome.get<JumpOutcome::CancelledUserTyping>()) {
-        setStatus(session->hudState,
-                  HUDStatus::warning(
-                      L10n("Typing detected — jump cancelled", "检测到正在输入，已取消跳转")));
+        setStatus(session->hudState, HUDStatus::warning(L10n("Typing detected — jump cancelled",
+                                                             "检测到正在输入，已取消跳转")));
     } else {
         if (self->focusedPanelID_ == panelID) {
             self->dependencies_.floatingHUD->hide();
@@ -186,16 +185,14 @@ Task<void> WayruneCoordinator::runUndo(std::weak_ptr<WayruneCoordinator> weak, U
         });
     } else if (const auto* unavailable = outcome.get<JumpOutcome::TargetUnavailable>()) {
         const std::string name = PathUtilities::displayName(unavailable->directory, probe);
-        setStatus(session->hudState,
-                  HUDStatus::warning(L10n("Previous folder unavailable: " + name,
-                                          "原目录不可用：" + name)));
+        setStatus(session->hudState, HUDStatus::warning(L10n("Previous folder unavailable: " + name,
+                                                             "原目录不可用：" + name)));
     } else if (const auto* failed = outcome.get<JumpOutcome::Failed>()) {
         setStatus(session->hudState, HUDStatus::warning(L10n("Undo failed: " + failed->reason,
                                                              "撤销失败：" + failed->reason)));
     } else if (outcome.get<JumpOutcome::CancelledUserTyping>()) {
-        setStatus(session->hudState,
-                  HUDStatus::warning(
-                      L10n("Typing detected — undo paused", "检测到正在输入，已暂停撤销")));
+        setStatus(session->hudState, HUDStatus::warning(L10n("Typing detected — undo paused",
+                                                             "检测到正在输入，已暂停撤销")));
     } else {
         if (self->focusedPanelID_ == panelID) {
             self->dependencies_.floatingHUD->hide();

@@ -54,10 +54,9 @@ std::shared_ptr<WayruneCoordinator> WayruneCoordinator::create(
     AppDependencies dependencies, std::shared_ptr<SettingsStore> settingsStore,
     CoordinatorRuntime runtime, OpenSettings onOpenSettings,
     OpenSettingsSection onOpenSettingsSection) {
-    return std::make_shared<WayruneCoordinator>(Passkey{}, std::move(dependencies),
-                                                std::move(settingsStore), std::move(runtime),
-                                                std::move(onOpenSettings),
-                                                std::move(onOpenSettingsSection));
+    return std::make_shared<WayruneCoordinator>(
+        Passkey{}, std::move(dependencies), std::move(settingsStore), std::move(runtime),
+        std::move(onOpenSettings), std::move(onOpenSettingsSection));
 }
 
 WayruneCoordinator::WayruneCoordinator(Passkey, AppDependencies dependencies,
@@ -120,7 +119,8 @@ void WayruneCoordinator::start() {
                 needsAccessibilityPermission_ = true;
                 startAccessibilityPermissionPollIfNeeded();
                 logVerbose([] {
-                    return std::string("Coordinator start blocked: accessibility permission denied");
+                    return std::string(
+                        "Coordinator start blocked: accessibility permission denied");
                 });
             } else {
                 logVerbose([&] { return "Coordinator start failed: " + error.description(); });
@@ -249,8 +249,8 @@ void WayruneCoordinator::startAccessibilityPermissionPollIfNeeded() {
     PanelTask poll;
     poll.identity = ++nextTaskIdentity_;
     const CancelToken token = poll.cancel.token();
-    poll.handle = spawn(runtime_.loop, pollAccessibilityPermission(weak_from_this(), token,
-                                                                   poll.identity));
+    poll.handle =
+        spawn(runtime_.loop, pollAccessibilityPermission(weak_from_this(), token, poll.identity));
     accessibilityPollTask_ = std::move(poll);
 }
 
@@ -288,7 +288,8 @@ Task<void> WayruneCoordinator::pollAccessibilityPermission(std::weak_ptr<Wayrune
             }
             permissions = self->dependencies_.permissionManager;
         }
-        const PermissionGrantState state = co_await permissions->state(PermissionKind::accessibility);
+        const PermissionGrantState state =
+            co_await permissions->state(PermissionKind::accessibility);
         if (state != PermissionGrantState::granted) {
             continue;
         }
@@ -441,7 +442,8 @@ void WayruneCoordinator::handlePanelEvent(const PanelEvent& event) {
             return;
         }
         session->directoryChanged = true;
-        std::string directory = PathUtilities::normalizeDirectory(changed->directory, runtime_.probe);
+        std::string directory =
+            PathUtilities::normalizeDirectory(changed->directory, runtime_.probe);
         session->currentDirectory =
             directory.empty() ? std::nullopt : std::optional<std::string>(std::move(directory));
     } else if (const auto* awaiting = event.get<PanelEvent::AwaitingSave>()) {
@@ -464,7 +466,8 @@ void WayruneCoordinator::handleAwaitingSave(const Uuid& panelID) {
         return;
     }
     if (!snapshot) {
-        if (settings.enableWeChatOCR && WeChatOCRProvider::supportedBundleIDs.contains(hostBundleID)) {
+        if (settings.enableWeChatOCR &&
+            WeChatOCRProvider::supportedBundleIDs.contains(hostBundleID)) {
             // The recognition may still be running: keep its task so it can fill this in.
             pendingSaves_.insertOrAssign(panelID, PendingSave{std::nullopt, runtime_.clock.now()});
             detachPanel(panelID, false);

@@ -120,11 +120,10 @@ Task<void> WayruneCoordinator::fillLists(std::weak_ptr<WayruneCoordinator> weak,
                 !PathUtilities::isDirectoryAvailable(path, *probe)) {
                 continue;
             }
-            FolderCandidate suggestion(window.path,
-                                       window.title.empty() ? std::nullopt
-                                                            : std::optional(window.title),
-                                       FolderCandidate::Source::finderWindow,
-                                       ConfidenceTier::medium, true, std::nullopt, *probe);
+            FolderCandidate suggestion(
+                window.path, window.title.empty() ? std::nullopt : std::optional(window.title),
+                FolderCandidate::Source::finderWindow, ConfidenceTier::medium, true, std::nullopt,
+                *probe);
             state.recentFolders = deduplicatedRecents(recents, suggestion, limit, *probe);
             state.primary = std::move(suggestion);
             state.decision = TriggerDecision::suggestOnly;

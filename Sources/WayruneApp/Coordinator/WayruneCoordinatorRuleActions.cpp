@@ -49,7 +49,8 @@ void WayruneCoordinator::performPinCurrent(const Uuid& panelID) {
         updateHUDStatus(panelID, couldNotReadFolder());
         return;
     }
-    std::string folder = PathUtilities::normalizeDirectory(*session->currentDirectory, runtime_.probe);
+    std::string folder =
+        PathUtilities::normalizeDirectory(*session->currentDirectory, runtime_.probe);
     if (folder.empty() || !session->hudState || !session->hudState->contextKey) {
         return;
     }
@@ -83,13 +84,13 @@ Task<void> WayruneCoordinator::runPin(std::weak_ptr<WayruneCoordinator> weak, Uu
         }
         if (failure) {
             const std::string error = self->storeErrorText(failure);
-            self->updateHUDStatus(panelID, HUDStatus::warning(L10n("Pin failed: " + error,
-                                                                   "钉选失败：" + error)));
+            self->updateHUDStatus(
+                panelID, HUDStatus::warning(L10n("Pin failed: " + error, "钉选失败：" + error)));
             co_return;
         }
         const std::string name = PathUtilities::displayName(folder, self->runtime_.probe);
-        self->updateHUDStatus(panelID, HUDStatus::info(L10n("Pinned folder: " + name,
-                                                            "已钉选当前目录：" + name)));
+        self->updateHUDStatus(
+            panelID, HUDStatus::info(L10n("Pinned folder: " + name, "已钉选当前目录：" + name)));
         if (!self->settingsStore_->isSettingsWindowOpen) {
             co_return;
         }
@@ -100,7 +101,8 @@ Task<void> WayruneCoordinator::runPin(std::weak_ptr<WayruneCoordinator> weak, Uu
 
 // ---- Promote to a URL path-prefix rule ----
 
-void WayruneCoordinator::performPromoteToPathPrefix(const Uuid& panelID, const std::string& prefix) {
+void WayruneCoordinator::performPromoteToPathPrefix(const Uuid& panelID,
+                                                    const std::string& prefix) {
     const ActivePanelSession* session = sessions_.find(panelID);
     if (!session || !session->snapshot) {
         return;
@@ -157,7 +159,8 @@ Task<void> WayruneCoordinator::runPromote(std::weak_ptr<WayruneCoordinator> weak
             // The user may have moved on to a better folder since the dialog matched.
             if (!normalizedFolder.empty() &&
                 PathUtilities::isDirectoryAvailable(normalizedFolder, *probe) &&
-                normalizedFolder != PathUtilities::normalizeDirectory(promoted.folderPath, *probe)) {
+                normalizedFolder !=
+                    PathUtilities::normalizeDirectory(promoted.folderPath, *probe)) {
                 promoted.folderPath = normalizedFolder;
                 promoted.lastUsedAt = clock->now();
                 co_await engine->upsertRule(promoted);
@@ -166,8 +169,9 @@ Task<void> WayruneCoordinator::runPromote(std::weak_ptr<WayruneCoordinator> weak
             if (!folder) {
                 if (auto self = weak.lock()) {
                     self->updateHUDStatus(
-                        panelID, HUDStatus::info(L10n("Navigate to a target folder before promoting",
-                                                      "请先进入目标目录后再升级路径规则")));
+                        panelID,
+                        HUDStatus::info(L10n("Navigate to a target folder before promoting",
+                                             "请先进入目标目录后再升级路径规则")));
                 }
                 co_return;
             }
@@ -207,8 +211,8 @@ Task<void> WayruneCoordinator::runPromote(std::weak_ptr<WayruneCoordinator> weak
             state.contextLabel = prefix;
             state.canPromoteToPathPrefix = false;
             state.suggestedPathPrefix.reset();
-            state.statusMessage = L10n("Promoted to path-prefix rule: " + prefix,
-                                       "已升级为路径前缀规则：" + prefix);
+            state.statusMessage =
+                L10n("Promoted to path-prefix rule: " + prefix, "已升级为路径前缀规则：" + prefix);
             state.statusIsWarning = false;
         }
         self->publishSession(panelID);
@@ -291,8 +295,8 @@ Task<void> WayruneCoordinator::runIgnore(std::weak_ptr<WayruneCoordinator> weak,
         }
         if (failure) {
             const std::string error = self->storeErrorText(failure);
-            self->updateHUDStatus(panelID, HUDStatus::warning(L10n("Ignore failed: " + error,
-                                                                   "忽略失败：" + error)));
+            self->updateHUDStatus(
+                panelID, HUDStatus::warning(L10n("Ignore failed: " + error, "忽略失败：" + error)));
             co_return;
         }
         if (ActivePanelSession* session = self->sessions_.find(panelID)) {
@@ -317,15 +321,16 @@ void WayruneCoordinator::performAddCurrentToFavorites(const Uuid& panelID) {
         updateHUDStatus(panelID, couldNotReadFolder());
         return;
     }
-    std::string folder = PathUtilities::normalizeDirectory(*session->currentDirectory, runtime_.probe);
+    std::string folder =
+        PathUtilities::normalizeDirectory(*session->currentDirectory, runtime_.probe);
     if (folder.empty() || refuseWriteInSafeMode(panelID)) {
         return;
     }
     startDetached(runAddFavorite(weak_from_this(), panelID, std::move(folder)));
 }
 
-Task<void> WayruneCoordinator::runAddFavorite(std::weak_ptr<WayruneCoordinator> weak,
-                                              Uuid panelID, std::string folder) {
+Task<void> WayruneCoordinator::runAddFavorite(std::weak_ptr<WayruneCoordinator> weak, Uuid panelID,
+                                              std::string folder) {
     std::shared_ptr<MemoryEngineProtocol> engine;
     const WallClock* clock = nullptr;
     UuidGenerator* uuids = nullptr;
@@ -371,8 +376,9 @@ Task<void> WayruneCoordinator::runAddFavorite(std::weak_ptr<WayruneCoordinator> 
         }
         if (failure) {
             const std::string error = self->storeErrorText(failure);
-            self->updateHUDStatus(panelID, HUDStatus::warning(L10n("Failed to add favorite: " + error,
-                                                                   "添加收藏失败：" + error)));
+            self->updateHUDStatus(
+                panelID, HUDStatus::warning(
+                             L10n("Failed to add favorite: " + error, "添加收藏失败：" + error)));
             co_return;
         }
         if (alreadyThere) {
@@ -383,9 +389,8 @@ Task<void> WayruneCoordinator::runAddFavorite(std::weak_ptr<WayruneCoordinator> 
         if (ActivePanelSession* session = self->sessions_.find(panelID)) {
             if (session->hudState) {
                 session->hudState->favorites = listed;
-                session->hudState->statusMessage =
-                    L10n("Added to Favorites: " + added->displayName,
-                         "已加入收藏夹：" + added->displayName);
+                session->hudState->statusMessage = L10n("Added to Favorites: " + added->displayName,
+                                                        "已加入收藏夹：" + added->displayName);
                 session->hudState->statusIsWarning = false;
             }
             self->publishSession(panelID);

@@ -66,8 +66,8 @@ WayruneCoordinator& CoordinatorHarness::make() {
         dependencies.storageDegradedReason = "storage: disk full";
     }
 
-    CoordinatorRuntime runtime{loop,      worker, clock, uuids, workspace, clipboard,
-                               probe,     AppBundle::main(), {},    {}};
+    CoordinatorRuntime runtime{
+        loop, worker, clock, uuids, workspace, clipboard, probe, AppBundle::main(), {}, {}};
     runtime.debugLog = [this](const std::string& line) { debugLines.push_back(line); };
     runtime.prepareOCR = [this](std::string_view bundleID, const AppSettings&) {
         preparedOCR.emplace_back(bundleID);
@@ -143,8 +143,8 @@ ResolutionResult CoordinatorHarness::matched(const std::string& folder, Confiden
                                              PanelActionType action, std::optional<Uuid> ruleID) {
     ResolutionResult result = ResolutionResult::empty(action);
     result.matchedKey = ContextKey::domain("docs.example.com");
-    result.best = FolderCandidate(folder, std::nullopt, FolderCandidate::Source::rule, tier, true,
-                                  ruleID);
+    result.best =
+        FolderCandidate(folder, std::nullopt, FolderCandidate::Source::rule, tier, true, ruleID);
     result.confidence = tier;
     return result;
 }

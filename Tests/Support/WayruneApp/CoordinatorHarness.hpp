@@ -15,8 +15,8 @@
 #include "Support/Core/FakeMemoryEngine.hpp"
 #include "Support/Core/FakePanelBridge.hpp"
 #include "Support/Core/FakePermissionManager.hpp"
-#include "Support/Core/SequentialUuidGenerator.hpp"
 #include "Support/Core/FakeUpdateService.hpp"
+#include "Support/Core/SequentialUuidGenerator.hpp"
 #include "Support/WayruneApp/FakeCoordinatorWorkspace.hpp"
 #include "WayruneApp/Coordinator/WayruneCoordinator.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
@@ -51,12 +51,14 @@ struct CoordinatorHarness {
     const AppSettings& settings() const { return store->settings(); }
 
     // A dialog of the host application, numbered to tell dialogs apart.
-    ActivePanelInfo panel(int number = 1, PanelActionType action = PanelActionType::save,
-                          std::optional<std::string> currentDirectory = "/Users/me/Downloads") const;
+    ActivePanelInfo panel(
+        int number = 1, PanelActionType action = PanelActionType::save,
+        std::optional<std::string> currentDirectory = "/Users/me/Downloads") const;
     static Uuid panelID(int number = 1);
     void appear(const ActivePanelInfo& info);
     // A browser snapshot of the host for `url` (its domain as primary key).
-    ContextSnapshot browserSnapshot(const std::string& url = "https://docs.example.com/guide/a") const;
+    ContextSnapshot browserSnapshot(
+        const std::string& url = "https://docs.example.com/guide/a") const;
     // A resolution whose best is `folder` at `tier` for a domain rule.
     static ResolutionResult matched(const std::string& folder, ConfidenceTier tier,
                                     PanelActionType action = PanelActionType::save,
@@ -76,7 +78,7 @@ struct CoordinatorHarness {
     InMemoryKeyValueStore defaults;
     SequentialUuidGenerator uuids{900};
     FakeCoordinatorWorkspace workspace;
-    FakeClipboard clipboard;
+    FakePasteboard clipboard;
     FakeContextProvider provider;
     FakeFinderWindowProvider finder;
     // Declared after what its jobs use, so it finishes them first.

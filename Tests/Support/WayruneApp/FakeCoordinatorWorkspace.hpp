@@ -60,7 +60,7 @@ private:
 };
 
 // A clipboard that keeps the last text, or refuses when told to.
-class FakeClipboard final : public Clipboard {
+class FakePasteboard final : public GeneralPasteboard {
 public:
     bool setPlainText(const std::string& text) override {
         ++writes;
