@@ -88,8 +88,15 @@ ContextKey MemoryStore::normalizeContextKey(const ContextKey& key) {
             return {AppCategory::browser, ContextSourceType::urlPathPrefix, "", std::move(prefix)};
         }
         case ContextSourceType::domain: {
-            auto host = PathUtilities::normalizedHost(trimmedValue)
-                            .value_or(PathUtilities::normalizeHost(trimmedValue));
+            auto webHost = PathUtilities::normalizedHost(trimmedValue);
+            // Text that is no web address is kept as written (a host in other scripts),
+            // unless it holds a "/": then it is an address without a web host
+            // ("https://a.b%2F/docs"), and its scheme or a path is no host.
+            if (!webHost && trimmedValue.find('/') != std::string::npos) {
+                throw WayruneError::invalidInput("Invalid domain context key: " +
+                                                 inQuotes(key.value));
+            }
+            auto host = webHost.value_or(PathUtilities::normalizeHost(trimmedValue));
             if (host.empty()) {
                 throw WayruneError::invalidInput("Domain context key value cannot be empty");
             }

@@ -133,6 +133,10 @@ SQLiteDatabase::~SQLiteDatabase() {
 }
 
 void SQLiteDatabase::configurePragmas() {
+    // First, so that every later statement waits out another connection's lock: the
+    // journal-mode and synchronous pragmas read the schema, and a momentary lock would
+    // otherwise fail the whole open at once.
+    execute("PRAGMA busy_timeout = 5000;");
     std::string mode;
     try {
         const auto rows = query("PRAGMA journal_mode = WAL;");
@@ -151,7 +155,6 @@ void SQLiteDatabase::configurePragmas() {
             path_.filename().string());
     }
     execute("PRAGMA synchronous = NORMAL;");
-    execute("PRAGMA busy_timeout = 5000;");
     execute("PRAGMA foreign_keys = ON;");
 }
 

@@ -30,7 +30,7 @@ public:
     // Opens or creates the database at a file URL ("file:///path/memory.sqlite").
     // Creates missing folders with mode 0700, hardens the application's own folder to 0700,
     // keeps the database and its "-wal" and "-shm" files at mode 0600, and sets the
-    // connection pragmas (WAL, synchronous NORMAL, 5 s busy time-out, foreign keys).
+    // connection pragmas (5 s busy time-out first, then WAL, synchronous NORMAL, foreign keys).
     // Throws `invalidInput` for a URL that is not a file URL (before touching the disk) and
     // `storage` when the folder cannot be created or the database cannot be opened.
     explicit SQLiteDatabase(const std::string& url, LogSink errorLog = {});

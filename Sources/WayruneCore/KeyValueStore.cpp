@@ -93,8 +93,17 @@ void JsonFileKeyValueStore::load() {
     if (!std::filesystem::exists(file_, error))
         return;
     std::ifstream input(file_);
-    auto parsed = nlohmann::json::parse(input, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_object()) {
+    // Writing a value out recurses once per nesting level, so a file nested far deeper
+    // than any setting (a damaged one) would overflow the stack at the next save.
+    constexpr int maxNesting = 256;
+    bool tooDeep = false;
+    const nlohmann::json::parser_callback_t limitNesting =
+        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            tooDeep = tooDeep || depth > maxNesting;
+            return !tooDeep;
+        };
+    auto parsed = nlohmann::json::parse(input, limitNesting, /*allow_exceptions=*/false);
+    if (parsed.is_object() && !tooDeep) {
         values_ = std::move(parsed);
         return;
     }

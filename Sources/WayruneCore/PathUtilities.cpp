@@ -237,6 +237,24 @@ bool host(std::string_view host, std::string_view parent) {
     return normalHost == normalParent || normalHost.ends_with("." + normalParent);
 }
 
+namespace {
+
+// Whether a decoded host can name a web host. One holding a URL delimiter, a space or a
+// control character (written percent-encoded, "a.b%2F") would carry that character into
+// every key and prefix built from the host.
+bool isHostText(std::string_view host) {
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F || c == '/' || c == '\\' || c == '?' || c == '#' ||
+            c == '@') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<URLComponents> webURLComponents(std::string_view text) {
     const std::string trimmed = unicode::trimWhiteSpace(text);
     if (trimmed.empty())
@@ -251,7 +269,7 @@ std::optional<URLComponents> webURLComponents(std::string_view text) {
     if (scheme != "http" && scheme != "https")
         return std::nullopt;
     const auto rawHost = components->host();
-    if (!rawHost || rawHost->empty())
+    if (!rawHost || rawHost->empty() || !isHostText(*rawHost))
         return std::nullopt;
     return components;
 }

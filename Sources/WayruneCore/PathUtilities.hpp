@@ -81,7 +81,8 @@ bool host(std::string_view host, std::string_view parent);
 
 // The strictly parsed components of a web URL: "https://" is put in front of text that
 // does not begin with a scheme and "//"; only http and https URLs with a non-empty host
-// are accepted.
+// are accepted, and only when the decoded host holds no "/", "\\", "?", "#", "@", space or
+// control character (such a text names no web host).
 std::optional<URLComponents> webURLComponents(std::string_view text);
 
 // The path segments of a URL text, taken from the text itself: query and fragment cut,

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt},
         AddressCase{"HyphenatedWordStays", "https://example.com/release-notes",
                     "example.com/release-notes"},
-        AddressCase{"NotAWebURL", "mailto:a@b.c", std::nullopt}),
+        AddressCase{"NotAWebURL", "mailto:a@b.c", std::nullopt},
+        AddressCase{"HostDecodingToSlash", "https://a.b%2F/docs", std::nullopt}),
     rowName);
 
 }  // namespace

@@ -22,6 +22,7 @@ using namespace std::chrono_literals;
 using ScriptFailures::AppUnavailable;
 using ScriptFailures::LaunchFailed;
 using ScriptFailures::NotAuthorized;
+using ScriptFailures::OutputTooLarge;
 using ScriptFailures::ScriptError;
 using ScriptFailures::TimedOut;
 
@@ -232,6 +233,27 @@ TEST_F(ScriptRunnerProcess, GrandchildrenDoNotOutliveTheRun) {
     EXPECT_TRUE(becomesDead(left));
 }
 
+// A descendant that starts a session of its own escapes every group signal; it is still
+// ended with the run, on a normal exit as on a time-out.
+TEST_F(ScriptRunnerProcess, DescendantsInANewSessionDoNotOutliveTheRun) {
+    if (!std::filesystem::exists("/usr/bin/setsid"))
+        GTEST_SKIP() << "needs setsid";
+    const auto finished = shell.run("/usr/bin/setsid /bin/sh -c 'echo $$ >> " + file("escaped") +
+                                        "; exec sleep 30' >/dev/null 2>&1 </dev/null & "
+                                        "while [ ! -s " +
+                                        file("escaped") + " ]; do :; done; echo done",
+                                    10, {});
+    EXPECT_EQ(finished, succeeded("done"));
+    const auto timedOut = shell.run("/usr/bin/setsid /bin/sh -c 'trap \"\" TERM; echo $$ >> " +
+                                        file("escaped") + "; exec sleep 30' & wait",
+                                    0.3, {});
+    EXPECT_EQ(timedOut, failed(TimedOut{}));
+    const auto escaped = pidsIn("escaped");
+    EXPECT_EQ(escaped.size(), 2u);
+    for (pid_t pid : escaped)
+        EXPECT_TRUE(becomesDead(pid)) << pid;
+}
+
 TEST_F(ScriptRunnerProcess, CancellationEndsTheRunAsTimedOut) {
     CancelSource source;
     std::thread canceller([&] {
@@ -258,6 +280,34 @@ TEST_F(ScriptRunnerProcess, AlreadyCancelledStartsNothing) {
     source.cancel();
     EXPECT_EQ(shell.run("touch " + file("ran"), 5, source.token()), failed(TimedOut{}));
     EXPECT_FALSE(std::filesystem::exists(file("ran")));
+}
+
+// With SIGCHLD ignored the system discards the tool's exit status: a tool that failed
+// must not be taken for one that succeeded with no output.
+TEST_F(ScriptRunnerProcess, AnExitThatCannotBeLearntIsAFailureToRun) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+    const auto result = shell.run("echo partial; exit 3", 5, {});
+    ::sigaction(SIGCHLD, &previous, nullptr);
+    EXPECT_EQ(result, failed(LaunchFailed{}));
+}
+
+// An endless writer is ended once a stream passes 1 MiB, instead of filling memory until
+// the time-out; that is its own failure.
+TEST_F(ScriptRunnerProcess, OutputBeyondTheLimitEndsTheRun) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(shell.run("echo $$ > " + file("pids") + "; exec yes", 30, {}),
+              failed(OutputTooLarge{}));
+    EXPECT_EQ(shell.run("exec yes >&2", 30, {}), failed(OutputTooLarge{}));
+    EXPECT_LT(seconds(std::chrono::steady_clock::now() - start), 10.0);
+    for (pid_t pid : pidsIn("pids"))
+        EXPECT_TRUE(becomesDead(pid)) << pid;
+    // Just under the limit is kept whole.
+    const auto result = shell.run("head -c 1048575 /dev/zero | tr '\\000' a", 10, {});
+    ASSERT_NE(scriptOutput(result), nullptr);
+    EXPECT_EQ(scriptOutput(result)->size(), 1048575u);
 }
 
 TEST_F(ScriptRunnerProcess, MissingExecutableFailsToLaunch) {

@@ -88,6 +88,14 @@ TEST(TextCleaning, SegmentsSplitAtSpacedSeparatorsOnly) {
               (List{"a", "b", "c", "d", "e", "f"}));
     EXPECT_EQ(TextCleaning::segments("  —  "), List{});
     EXPECT_EQ(TextCleaning::segments(""), List{});
+
+    List many;
+    std::string joined;
+    for (int i = 0; i < 5000; ++i) {
+        many.push_back("s" + std::to_string(i));
+        joined += (i ? " — " : "") + many.back();
+    }
+    EXPECT_EQ(TextCleaning::segments(joined), many);
 }
 
 }  // namespace

@@ -76,6 +76,20 @@ protected:
     WindowTitleContextProvider provider{reader, clock};
 };
 
+// A window may show any text as its title. One far longer than a document name is refused
+// before it is cleaned, even when its last segment alone would make a name.
+TEST(WindowTitleNormalizer, TitlesBeyondSixteenKilobytesAreNotCleaned) {
+    std::string filler;
+    while (filler.size() < 16 * 1024)
+        filler += "part — ";
+    EXPECT_EQ(WindowTitleContextProvider::normalizedTitle("main.cpp — wayrune — Visual Studio Code",
+                                                          kVSCode, "Code"),
+              "wayrune");
+    EXPECT_EQ(WindowTitleContextProvider::normalizedTitle(
+                  filler + "main.cpp — wayrune — Visual Studio Code", kVSCode, "Code"),
+              std::nullopt);
+}
+
 TEST_F(WindowTitleCapture, BlankIdentifierGivesNothingAndAnyOtherASnapshot) {
     EXPECT_FALSE(provider.canHandle(" \t"));
     EXPECT_EQ(capture({" \t", "X", 10}), std::nullopt);

@@ -5,8 +5,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <stdexcept>
 
@@ -100,6 +103,77 @@ TEST_F(SQLiteDatabaseTest, LogsOnceWhenSQLiteKeepsAnotherJournalMode) {
     EXPECT_EQ(logged.front(),
               "SQLite journal_mode fell back to '' instead of WAL for locked.sqlite");
     EXPECT_EQ(db->query("SELECT COUNT(*) FROM t;").front().int64(0), 0);
+}
+
+// The default file-system layer with its sleep reported: SQLite sleeps there, and only
+// there, while a busy time-out waits for a lock, so a test can release the lock once the
+// wait has begun instead of guessing a moment.
+class SleepReportingVFS {
+public:
+    SleepReportingVFS() : base_(sqlite3_vfs_find(nullptr)) {
+        vfs_ = *base_;
+        vfs_.zName = "wayrune-sleep-reporting";
+        vfs_.xSleep = &SleepReportingVFS::sleep;
+        instance_ = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~SleepReportingVFS() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+        instance_ = nullptr;
+    }
+    std::future<void> firstSleep() { return slept_.get_future(); }
+    void report() {
+        if (!reported_.exchange(true))
+            slept_.set_value();
+    }
+
+private:
+    static int sleep(sqlite3_vfs*, int microseconds) {
+        instance_->report();
+        return instance_->base_->xSleep(instance_->base_, microseconds);
+    }
+
+    static inline SleepReportingVFS* instance_ = nullptr;
+    sqlite3_vfs* base_;
+    sqlite3_vfs vfs_{};
+    std::promise<void> slept_;
+    std::atomic<bool> reported_{false};
+};
+
+// Another process holding a rollback-journal database's exclusive lock for a moment must
+// not make opening fail: the busy time-out applies from the first statement on.
+TEST_F(SQLiteDatabaseTest, OpeningWaitsForAMomentaryExclusiveLock) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "busy.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    SleepReportingVFS vfs;
+    auto waiting = vfs.firstSleep();
+    std::atomic<bool> done{false};
+    auto opened = std::async(std::launch::async, [&] {
+        struct Finish {
+            SleepReportingVFS& vfs;
+            std::atomic<bool>& done;
+            ~Finish() {
+                done = true;
+                vfs.report();  // an open that fails at once ends the wait as well
+            }
+        } finish{vfs, done};
+        return open("busy.sqlite");
+    });
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(done) << "opening did not wait for the lock";
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    std::unique_ptr<SQLiteDatabase> db;
+    try {
+        db = opened.get();
+    } catch (const WayruneError& error) {
+        FAIL() << error.description();
+    }
+    EXPECT_EQ(count(*db, "t"), 1);
 }
 
 TEST_F(SQLiteDatabaseTest, ExecuteReturnsTheChangedRowCount) {

@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContextKey, DomainFromURLIsAbsentWithoutAUsableHost) {
-    for (const char* url :
-         {"", "not a url", "file:///tmp/a", "ftp://example.com/", "https://./x", "https:///path"}) {
+    for (const char* url : {"", "not a url", "file:///tmp/a", "ftp://example.com/", "https://./x",
+                            "https:///path", "https://a.b%2F/docs"}) {
         EXPECT_EQ(ContextKey::domainFromURL(url), std::nullopt) << url;
     }
 }

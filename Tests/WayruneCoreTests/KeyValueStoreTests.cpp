@@ -76,6 +76,20 @@ TEST_F(JsonFileKeyValueStoreTest, KeepsAnUnreadableFileAside) {
     EXPECT_EQ(kept, "not json {");
 }
 
+// A damaged file nesting 100,000 arrays is read like any unreadable one, rather than kept
+// and written out recursively at the next save.
+TEST_F(JsonFileKeyValueStoreTest, KeepsADeeplyNestedFileAside) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::string nested =
+        "{\"a\": " + std::string(100'000, '[') + std::string(100'000, ']') + ", \"b\": 1}";
+    std::ofstream(file) << nested;
+    JsonFileKeyValueStore store(file);
+    EXPECT_FALSE(store.value("b"));
+    store.setValue("c", 2);
+    EXPECT_EQ(JsonFileKeyValueStore(file).integer("c"), 2);
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable"));
+}
+
 TEST(KeyValueStore, TypedReadsFallBackOnOtherTypes) {
     InMemoryKeyValueStore store;
     store.setValue("n", 2.9);

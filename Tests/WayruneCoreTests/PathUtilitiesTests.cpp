@@ -356,6 +356,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, WebURLComponents,
                              {"AboutBlank", "about:blank", std::nullopt},
                              {"BadPercent", "https://a.com/%zz", std::nullopt},
                              {"BracketInQuery", "https://a.com/?q=[1]", std::nullopt},
+                             // A host decoding to a delimiter would put it into the keys
+                             // built from the host ("a.b/" as a domain).
+                             {"EncodedSlashInHost", "https://a.b%2F/docs", std::nullopt},
+                             {"EncodedBackslashInHost", "https://a.b%5C/docs", std::nullopt},
+                             {"EncodedQuestionMarkInHost", "https://a.b%3F/", std::nullopt},
+                             {"EncodedAtInHost", "https://me%40a.b/", std::nullopt},
+                             {"EncodedSpaceInHost", "https://a%20b.com/", std::nullopt},
+                             {"EncodedNulInHost", "https://a.b%00/", std::nullopt},
                          }),
                          rowName<WebRow>);
 
@@ -363,6 +371,8 @@ TEST(NormalizedHostFromURL, IsTheNormalisedHostOrNothing) {
     EXPECT_EQ(PU::normalizedHost("https://WWW.GitHub.com:443/org"), "github.com");
     EXPECT_EQ(PU::normalizedHost("docs.example.org/x"), "docs.example.org");
     EXPECT_EQ(PU::normalizedHost("https://./x"), std::nullopt);  // host normalises to empty
+    EXPECT_EQ(PU::normalizedHost("https://a.b%2F/docs"), std::nullopt);
+    EXPECT_EQ(PU::pathPrefix("https://a.b%2F/docs", 1), std::nullopt);
     EXPECT_EQ(PU::normalizedHost("ftp://example.org"), std::nullopt);
     EXPECT_EQ(PU::normalizedHost(""), std::nullopt);
 }

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -19,9 +18,8 @@
 #include <optional>
 #include <vector>
 
+#include "ContextProviders/Support/ScriptSupervisor.hpp"
 #include "WayruneCore/Unicode.hpp"
-
-extern char** environ;
 
 namespace wayrune {
 
@@ -33,6 +31,9 @@ constexpr double kMinimumInterval = 0.05;
 constexpr std::size_t kMessageLimit = 300;
 // Without a pidfd the child's exit is noticed by polling at this interval.
 constexpr int kExitPollMilliseconds = 10;
+// Most bytes kept of each output stream. Replies are a few lines; a tool that writes more
+// (an endless loop) is ended rather than let fill the application's memory.
+constexpr std::size_t kOutputLimit = 1 << 20;
 
 double atLeastMinimum(double seconds) {
     return (std::isnan(seconds) || seconds <= kMinimumInterval) ? kMinimumInterval : seconds;
@@ -85,8 +86,9 @@ void setNonBlocking(int fd) {
 }
 
 // Shared by the worker thread that runs the child and the thread that cancels the run.
-// Every signal to the child's group is sent with `lock` held, and the child is reaped only
-// after `exited` has been set under it, so no signal can reach a reused process id.
+// The child is the tool's supervisor (`ScriptSupervisor`), which passes requests on to the
+// tool. Every request is sent with `lock` held, and the child is reaped only after
+// `exited` has been set under it, so no signal can reach a reused process id.
 class ProcessHandle {
 public:
     ProcessHandle(double killGrace, int wakeFd) : killGrace_(killGrace), wakeFd_(wakeFd) {}
@@ -118,16 +120,30 @@ public:
         terminateLocked();
     }
 
+    // The tool wrote more than the run keeps: it is ended like a run that timed out.
+    void overflow() {
+        std::lock_guard guard(lock_);
+        if (overflowed_)
+            return;
+        overflowed_ = true;
+        terminateLocked();
+    }
+
+    bool overflowed() {
+        std::lock_guard guard(lock_);
+        return overflowed_;
+    }
+
     std::optional<Clock::time_point> killAt() {
         std::lock_guard guard(lock_);
         return killAt_;
     }
 
-    // Sends SIGKILL to the child and its group unless the child has been reaped.
+    // Has the supervisor kill the tool and everything below it, unless it has been reaped.
     void killGroup() {
         std::lock_guard guard(lock_);
         if (!exited_ && pid_ > 0)
-            signalChildAndGroup(SIGKILL);
+            ::kill(pid_, ScriptSupervisor::killSignal);
     }
 
     // From here on no signal is sent; the caller may reap the child.
@@ -145,18 +161,11 @@ private:
     void terminateLocked() {
         if (exited_ || pid_ <= 0)
             return;
-        signalChildAndGroup(SIGTERM);
+        ::kill(pid_, ScriptSupervisor::terminateSignal);
         // A second termination request never arms a second kill.
         if (!killAt_)
             killAt_ = after(Clock::now(), killGrace_);
         wake();
-    }
-
-    // The child itself is signalled too: a tool that moved to another process group
-    // would otherwise never be ended, and the wait for it would outlast every time-out.
-    void signalChildAndGroup(int sig) {
-        ::kill(pid_, sig);
-        ::killpg(pid_, sig);
     }
 
     void wake() {
@@ -170,6 +179,7 @@ private:
     pid_t pid_ = -1;
     bool cancelled_ = false;
     bool timedOut_ = false;
+    bool overflowed_ = false;
     bool exited_ = false;
     std::optional<Clock::time_point> killAt_;
 };
@@ -209,55 +219,18 @@ private:
     bool wasPending_ = false;
 };
 
-// Starts the child in a new process group with the pipes on descriptors 0 to 2, default
-// signal dispositions and an empty signal mask. Returns the pid, or nothing.
-std::optional<pid_t> spawnChild(const std::string& path, Pipe& input, Pipe& output, Pipe& error) {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return std::nullopt;
-    if (posix_spawnattr_init(&attributes) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return std::nullopt;
-    }
-    posix_spawn_file_actions_adddup2(&actions, input.read.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output.write.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, error.write.get(), STDERR_FILENO);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    // Descriptors that other threads opened without close-on-exec stay out of the child.
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-#endif
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD}) {
-        sigaddset(&defaults, sig);
-    }
-    posix_spawnattr_setflags(
-        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setsigmask(&attributes, &noSignals);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-
-    std::string argv0 = path;
-    std::string dash = "-";
-    char* argv[] = {argv0.data(), dash.data(), nullptr};
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0 || pid <= 0)
-        return std::nullopt;
-    return pid;
-}
-
-// Reads what is available; false once the writer has closed its end.
+// Reads what is available, keeping at most `kOutputLimit` bytes; closes the descriptor
+// once the writer has closed its end or the limit is passed. False when the limit was
+// passed.
 bool drain(Descriptor& fd, std::string& into) {
     char buffer[16384];
     while (true) {
         const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
         if (count > 0) {
+            if (into.size() + static_cast<std::size_t>(count) > kOutputLimit) {
+                fd.reset();  // read no further: the run is ended
+                return false;
+            }
             into.append(buffer, static_cast<std::size_t>(count));
             continue;
         }
@@ -266,22 +239,31 @@ bool drain(Descriptor& fd, std::string& into) {
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return true;
         fd.reset();
-        return false;
+        return true;
     }
 }
 
-// The child's exit status, without reaping it, once it has exited.
-std::optional<std::int32_t> exitStatusIfExited(pid_t pid) {
+// What waiting for the child told: still running, exited with a status, or lost (it can
+// no longer be waited for: another part of the process reaped it, or SIGCHLD is ignored
+// and the system discarded its status). A lost child's status is unknown, so the run
+// cannot be called a success.
+struct ChildState {
+    enum class Kind { running, exited, lost } kind = Kind::running;
+    std::int32_t status = 0;
+};
+
+// The child's state, without reaping it.
+ChildState childState(pid_t pid) {
     siginfo_t info{};
     while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
         if (errno != EINTR)
-            return 0;  // not ours to wait for any more: treat as gone
+            return {ChildState::Kind::lost};
     }
     if (info.si_pid != pid)
-        return std::nullopt;
+        return {};
     // A child ended by a signal reports the signal number, as the platform's process
     // status does for an uncaught signal.
-    return static_cast<std::int32_t>(info.si_status);
+    return {ChildState::Kind::exited, static_cast<std::int32_t>(info.si_status)};
 }
 
 ScriptResult runBlocking(const std::string& executablePath, const std::string& source,
@@ -295,7 +277,8 @@ ScriptResult runBlocking(const std::string& executablePath, const std::string& s
     if (!input.open() || !output.open() || !error.open()) {
         return ScriptFailure{ScriptFailures::LaunchFailed{}};
     }
-    const auto launched = spawnChild(executablePath, input, output, error);
+    const auto launched = ScriptSupervisor::launch(executablePath, input.read.get(),
+                                                   output.write.get(), error.write.get());
     input.read.reset();
     output.write.reset();
     error.write.reset();
@@ -316,7 +299,7 @@ ScriptResult runBlocking(const std::string& executablePath, const std::string& s
     std::string out;
     std::string err;
     std::optional<std::int32_t> status;
-    bool groupSwept = false;
+    bool lost = false;
     bool killSent = false;
     if (source.empty())
         input.write.reset();
@@ -329,11 +312,6 @@ ScriptResult runBlocking(const std::string& executablePath, const std::string& s
         if (killAt && !killSent && now >= *killAt) {
             handle.killGroup();
             killSent = true;
-        }
-        if (status && !groupSwept) {
-            // The tool is done; anything it left behind in its group goes with it.
-            handle.killGroup();
-            groupSwept = true;
         }
         const bool outputClosed = !output.read.isOpen() && !error.read.isOpen();
         if (status && (outputClosed || killSent))
@@ -383,31 +361,46 @@ ScriptResult runBlocking(const std::string& executablePath, const std::string& s
                     input.write.reset();  // errors of the write are of no interest
                 }
             } else if (entry.fd == output.read.get()) {
-                drain(output.read, out);
+                if (!drain(output.read, out))
+                    handle.overflow();
             } else if (entry.fd == error.read.get()) {
-                drain(error.read, err);
+                if (!drain(error.read, err))
+                    handle.overflow();
             } else if (entry.fd == wake.get()) {
                 std::uint64_t count = 0;
                 [[maybe_unused]] const auto got = ::read(wake.get(), &count, sizeof count);
             }
         }
-        if (!status)
-            status = exitStatusIfExited(pid);
+        if (!status) {
+            const auto state = childState(pid);
+            if (state.kind == ChildState::Kind::lost) {
+                // Its process id may already be reused: no further signal may be sent.
+                handle.markExited();
+                lost = true;
+                break;
+            }
+            if (state.kind == ChildState::Kind::exited)
+                status = state.status;
+        }
     }
 
     input.write.reset();
     output.read.reset();
     error.read.reset();
-    if (!status)
+    if (!status && !lost)
         handle.killGroup();  // the loop broke off: make sure the reap returns
     handle.markExited();
     int rawStatus = 0;
-    while (::waitpid(pid, &rawStatus, 0) < 0 && errno == EINTR) {
+    while (!lost && ::waitpid(pid, &rawStatus, 0) < 0 && errno == EINTR) {
     }
 
+    if (handle.overflowed())
+        return ScriptFailure{ScriptFailures::OutputTooLarge{}};
     if (handle.endedEarly())
         return ScriptFailure{ScriptFailures::TimedOut{}};
-    const std::int32_t code = status.value_or(0);
+    if (lost || !status)
+        return ScriptFailure{ScriptFailures::LaunchFailed{}};
+    const std::int32_t code = *status;
     if (code != 0)
         return OSAScriptRunner::classify(code, unicode::toValidUTF8(err));
     return ScriptResults::Success{

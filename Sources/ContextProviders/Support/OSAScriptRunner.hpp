@@ -10,15 +10,21 @@ namespace wayrune {
 
 // Runs a script by starting the script tool as a child process: no shell, the fixed
 // arguments {executablePath, "-"}, the script on standard input, standard output and
-// standard error read through pipes at the same time.
+// standard error read through pipes at the same time, at most 1 MiB of each kept (a tool
+// that writes more is ended and the run reports `OutputTooLarge`).
 //
-// The child gets its own process group. On time-out or cancellation the child and its
-// whole group are asked to terminate (SIGTERM) and, if the child is still there
-// `killGrace` seconds later, both are killed (SIGKILL). When the child exits, whatever it left
-// running in its group is killed too, so no process outlives a run. The child is only reaped after
-// the run has been marked finished under the same lock that guards every signal, so a late signal
-// can never reach a recycled process id. Writing to a child that stopped reading raises no SIGPIPE
-// in this process; descriptors are closed on exec.
+// The tool runs under a supervisor (`ScriptSupervisor`), a child subreaper, in a process
+// group of its own. On time-out or cancellation the tool and its group are asked to
+// terminate (SIGTERM) and, if the tool is still there `killGrace` seconds later, both are
+// killed (SIGKILL). Once the tool has ended, every process it started and left running is
+// killed, whatever group or session it moved to, before the run returns: no process
+// outlives a run (the one exception is a process that another service starts on the
+// tool's request, which is not its descendant). The child is only reaped after the run
+// has been marked finished under the same lock that guards every signal, so a late signal
+// can never reach a recycled process id. Writing to a child that stopped reading raises no
+// SIGPIPE in this process; descriptors other than the three pipes stay out of the tool.
+// When the child's exit cannot be learnt (SIGCHLD ignored, or reaped elsewhere) the run
+// reports `LaunchFailed`, never a success.
 //
 // Where the tool does not exist (every Linux system for "/usr/bin/osascript") the run
 // reports `LaunchFailed`.

@@ -31,15 +31,20 @@ struct NotAuthorized {
 struct AppUnavailable {
     friend bool operator==(const AppUnavailable&, const AppUnavailable&) = default;
 };
-// The script tool could not be started.
+// The script tool could not be started, or how it ended could not be learnt (its exit
+// status was taken by someone else), so nothing it printed can be trusted.
 struct LaunchFailed {
     friend bool operator==(const LaunchFailed&, const LaunchFailed&) = default;
+};
+// The tool wrote more than a run keeps of a stream (1 MiB); it was ended.
+struct OutputTooLarge {
+    friend bool operator==(const OutputTooLarge&, const OutputTooLarge&) = default;
 };
 }  // namespace ScriptFailures
 
 using ScriptFailure = std::variant<ScriptFailures::ScriptError, ScriptFailures::TimedOut,
                                    ScriptFailures::NotAuthorized, ScriptFailures::AppUnavailable,
-                                   ScriptFailures::LaunchFailed>;
+                                   ScriptFailures::LaunchFailed, ScriptFailures::OutputTooLarge>;
 
 namespace ScriptResults {
 // The tool's standard output, decoded, without trailing line breaks.
@@ -85,6 +90,7 @@ WAYRUNE_EMPTY_SCRIPT_CASE_HASH(TimedOut)
 WAYRUNE_EMPTY_SCRIPT_CASE_HASH(NotAuthorized)
 WAYRUNE_EMPTY_SCRIPT_CASE_HASH(AppUnavailable)
 WAYRUNE_EMPTY_SCRIPT_CASE_HASH(LaunchFailed)
+WAYRUNE_EMPTY_SCRIPT_CASE_HASH(OutputTooLarge)
 #undef WAYRUNE_EMPTY_SCRIPT_CASE_HASH
 template <>
 struct std::hash<wayrune::ScriptResults::Success> {

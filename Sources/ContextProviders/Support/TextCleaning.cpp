@@ -59,13 +59,9 @@ std::string TextCleaning::strippingAppName(std::string_view text,
 
 std::vector<std::string> TextCleaning::segments(std::string_view text) {
     static const TextPattern separator(kDashSeparator, TextPattern::Case::sensitive);
-    std::vector<std::string> pieces;
-    std::string remainder = unicode::toValidUTF8(text);
-    while (auto match = separator.firstMatch(remainder)) {
-        pieces.push_back(std::move(match->before));
-        remainder = std::move(match->after);
-    }
-    pieces.push_back(std::move(remainder));
+    // One pass: cutting the first match off and searching the rest again would convert
+    // the remaining text once per separator, quadratic in a long title.
+    const std::vector<std::string> pieces = separator.split(unicode::toValidUTF8(text));
 
     std::vector<std::string> result;
     for (const std::string& piece : pieces) {

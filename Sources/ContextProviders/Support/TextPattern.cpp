@@ -80,6 +80,26 @@ std::optional<TextPattern::Match> TextPattern::firstMatch(std::string_view text)
     return match;
 }
 
+std::vector<std::string> TextPattern::split(std::string_view text) const {
+    const icu::UnicodeString subject = utf16(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(subject, status));
+    if (U_FAILURE(status))
+        return {std::string(text)};
+    std::vector<std::string> pieces;
+    int32_t pieceStart = 0;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        const int32_t start = matcher->start(status);
+        const int32_t end = matcher->end(status);
+        if (U_FAILURE(status) || end == start)
+            break;  // an empty match separates nothing
+        pieces.push_back(utf8(icu::UnicodeString(subject, pieceStart, start - pieceStart)));
+        pieceStart = end;
+    }
+    pieces.push_back(utf8(icu::UnicodeString(subject, pieceStart)));
+    return pieces;
+}
+
 std::string TextPattern::replaceAll(std::string_view text, std::string_view replacement) const {
     const icu::UnicodeString subject = utf16(text);
     UErrorCode status = U_ZERO_ERROR;

@@ -42,6 +42,9 @@ public:
     bool search(std::string_view text) const;
     // The first match in `text`, or nothing.
     std::optional<Match> firstMatch(std::string_view text) const;
+    // The texts before, between and after the successive matches of `text` (one text when
+    // nothing matches), found in one pass over the text.
+    std::vector<std::string> split(std::string_view text) const;
     // `text` with every match replaced by `replacement` ("$1" names group 1; "\$" is a
     // dollar sign), as a regular-expression replacement does.
     std::string replaceAll(std::string_view text, std::string_view replacement = {}) const;

@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kMaxMarkerPasses = 6;
 constexpr std::size_t kMaxTitleLength = 160;
+// Longest raw title cleaned, in bytes. Cleaning only shortens a title and the result is
+// refused past 160 characters; a title far beyond that (a window can show any text) is
+// refused before the patterns run over it on the capture worker.
+constexpr std::size_t kMaxRawTitleBytes = 16 * 1024;
 
 template <std::size_t N>
 std::vector<TextPattern> compile(const std::array<std::string_view, N>& sources) {
@@ -78,7 +82,7 @@ std::optional<std::string> WindowTitleNormalizer::normalize(
     static const std::vector<TextPattern> decorations = compile(decorationPatterns);
     static const std::vector<TextPattern> untitled = compile(untitledPatterns);
 
-    if (!title)
+    if (!title || title->size() > kMaxRawTitleBytes)
         return std::nullopt;
     std::string text = PathUtilities::normalizeLabel(*title);
     if (text.empty())

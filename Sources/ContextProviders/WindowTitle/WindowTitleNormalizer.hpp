@@ -23,7 +23,8 @@ struct WindowTitleNormalizer {
     // Titles that name no document.
     static const std::array<std::string_view, 7> untitledPatterns;
 
-    // The document title, at most 160 characters, or nothing.
+    // The document title, at most 160 characters, or nothing (also for a title longer
+    // than 16 KiB, which is not cleaned at all).
     static std::optional<std::string> normalize(const std::optional<std::string>& title,
                                                 std::string_view appName,
                                                 const std::optional<TitleAppProfile>& profile);

@@ -17,6 +17,9 @@ struct FormCase {
     PanelDialogSpec::Form form;
     PanelDialogSpec::Evidence evidence;
     GoToFolderScript::Form sheetForm;
+    // The application in front: the dialog's own process, or the host it serves (the
+    // usual arrangement for a service dialog, whose typing the platform forwards).
+    bool hostInFront = false;
 };
 
 // The system dialogs in their real shapes, drawn by the panel service or as a sheet of
@@ -46,7 +49,7 @@ TEST_P(JumpAcrossDialogForms, LandsKeepingTheFileName) {
     const auto dialog = buildPanelDialog(world, shape, service, editor);
     const bool inService = dialog.pid == service;
     host.hostApp = HostAppInfo{"com.example.editor", "Editor", editor};
-    world.activate(dialog.pid);
+    world.activate(row.hostInFront ? editor : dialog.pid);
     world.focus(*dialog.nameField);
     const auto id = host.track(dialog.root, dialog.pid, inService);
 
@@ -83,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"HostSheetColumnBrowser", Shape::Form::hostSheet,
                                Shape::Evidence::columnBrowser, Sheet::separateWindow},
                       FormCase{"ServiceWindowPopUpOnly", Shape::Form::serviceWindow,
-                               Shape::Evidence::popUpOnly, Sheet::sheetInDialog}),
+                               Shape::Evidence::popUpOnly, Sheet::sheetInDialog},
+                      FormCase{"ServiceWindowWithTheHostInFront", Shape::Form::serviceWindow,
+                               Shape::Evidence::listRows, Sheet::sheetInDialog, true},
+                      FormCase{"ServiceSeparateSheetWindowWithTheHostInFront",
+                               Shape::Form::serviceWindow, Shape::Evidence::listRows,
+                               Sheet::separateWindow, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

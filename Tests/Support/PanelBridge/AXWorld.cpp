@@ -72,6 +72,20 @@ void AXWorld::activate(std::int32_t pid) {
     announce(ProcessChange::activated, pid);
 }
 
+void AXWorld::setRemoteKeyWindow(std::int32_t host, std::optional<NodeID> window) {
+    if (auto* proc = process(host))
+        proc->remoteKeyWindow = window;
+}
+
+std::optional<std::int32_t> AXWorld::keyboardTarget() const {
+    if (!frontmost_)
+        return std::nullopt;
+    const auto* proc = process(*frontmost_);
+    if (proc && proc->remoteKeyWindow && exists(*proc->remoteKeyWindow))
+        return processOf(*proc->remoteKeyWindow);
+    return frontmost_;
+}
+
 void AXWorld::addProcessListener(ProcessListener listener) {
     processListeners_.push_back(std::move(listener));
 }
@@ -349,9 +363,10 @@ std::optional<AXWorld::NodeID> AXWorld::focusedElement(std::int32_t pid) const {
 }
 
 std::optional<AXWorld::NodeID> AXWorld::systemFocusedElement() const {
-    if (!frontmost_)
+    const auto target = keyboardTarget();
+    if (!target)
         return std::nullopt;
-    return focusedElement(*frontmost_);
+    return focusedElement(*target);
 }
 
 std::int32_t AXWorld::processOf(NodeID id) const {
@@ -369,14 +384,15 @@ void AXWorld::userPressKey(std::uint16_t keyCode, std::uint64_t flags) {
     lastKeyDown_ = now();
     if (keyMonitor)
         keyMonitor(keyCode, flags);
-    if (frontmost_)
-        handleKey(*frontmost_, keyCode, flags);
+    if (const auto target = keyboardTarget())
+        handleKey(*target, keyCode, flags);
 }
 
 void AXWorld::userType(std::string_view text) {
-    if (!frontmost_)
+    const auto target = keyboardTarget();
+    if (!target)
         return;
-    const auto field = focusedElement(*frontmost_);
+    const auto field = focusedElement(*target);
     for (const auto scalar : toUTF32(text)) {
         lastKeyDown_ = now();
         if (keyMonitor)
@@ -433,9 +449,10 @@ void AXWorld::postSyntheticText(std::u16string_view chunk) {
     entry.text = toUTF8(chunk);
     record(entry);
     lastKeyDown_ = now();
-    if (!frontmost_)
+    const auto target = keyboardTarget();
+    if (!target)
         return;
-    if (const auto field = focusedElement(*frontmost_))
+    if (const auto field = focusedElement(*target))
         replaceSelection(*field, chunk);
 }
 

@@ -84,6 +84,14 @@ public:
     void activate(std::int32_t pid);  // makes it frontmost
     void deactivateAll();             // no frontmost application
     std::optional<std::int32_t> frontmost() const { return frontmost_; }
+    // The key window of a process that belongs to another one: a dialog the panel service
+    // draws for `host`. While `host` is frontmost and the window exists, keyboard input
+    // goes to the window's process, as the platform forwards it to the remote dialog
+    // (nothing: the host's own windows take its input again).
+    void setRemoteKeyWindow(std::int32_t host, std::optional<NodeID> window);
+    // The process that typed keys and text reach: the frontmost one, or the owner of its
+    // remote key window.
+    std::optional<std::int32_t> keyboardTarget() const;
     bool isAlive(std::int32_t pid) const;
     NodeID applicationNode(std::int32_t pid) const;
     // Window-list failures: "AXWindows" answers with this error (0: readable).
@@ -166,14 +174,14 @@ public:
     void focusWindow(NodeID window);
     std::optional<NodeID> focusedElement(std::int32_t pid) const;
     // What the system-wide element reports as focused (default: the focused element of
-    // the frontmost process).
+    // the keyboard target).
     std::optional<NodeID> systemFocusedElement() const;
     std::int32_t processOf(NodeID node) const;
 
     // ---- The user ----
-    // A key press of the user in the frontmost process (key monitors see it).
+    // A key press of the user, handled by the keyboard target (key monitors see it).
     void userPressKey(std::uint16_t keyCode, std::uint64_t flags = 0);
-    // The user types into the focused field of the frontmost process: each character
+    // The user types into the focused field of the keyboard target: each character
     // replaces the selection; the last key-down time moves.
     void userType(std::string_view text);
     // A left click at a point (Accessibility space): the pointer moves there, the last
@@ -186,8 +194,8 @@ public:
     void setKeyBehaviour(std::int32_t pid, KeyBehaviour behaviour);
 
     // ---- What the platform's input side sees ----
-    // A key press posted by the system under test (logged, then handled like a user key
-    // in the frontmost process).
+    // A key press posted by the system under test (logged with the frontmost process,
+    // then handled like a user key by the keyboard target); text likewise.
     void postSyntheticKey(std::uint16_t keyCode, std::uint64_t flags);
     void postSyntheticText(std::u16string_view chunk);
     double secondsSinceLastKeyDown() const;
@@ -249,6 +257,7 @@ private:
         NodeID app = 0;
         std::int32_t windowListError = 0;
         std::optional<NodeID> focused;
+        std::optional<NodeID> remoteKeyWindow;
     };
     struct Observer {
         std::int32_t pid = 0;

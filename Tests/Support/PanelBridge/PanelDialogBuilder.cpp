@@ -200,6 +200,10 @@ BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& shape,
         adopt(*servicePID, window, addControls(world, *servicePID, window, shape, shape.frame));
         world.focusWindow(window);
         world.announceWindow(window);
+        // The service's dialog is the host's key window: typing while the host is in
+        // front reaches it.
+        if (hostPID)
+            world.setRemoteKeyWindow(*hostPID, window);
         if (sheet) {
             built.mirror = sheet;
             built.mirrorPID = hostPID;

@@ -59,7 +59,8 @@ struct BuiltPanelDialog {
 
 // Builds the dialog. `servicePID` is the panel-service process (needed for the service
 // and mirrored forms); `hostPID` owns the host window (needed for the sheet forms). A
-// missing host window is created. Queues the window- or sheet-created notification.
+// missing host window is created. Queues the window- or sheet-created notification. A
+// service window becomes the remote key window of `hostPID` when one is given.
 BuiltPanelDialog buildPanelDialog(AXWorld& world, const PanelDialogSpec& shape,
                                   std::optional<std::int32_t> servicePID,
                                   std::optional<std::int32_t> hostPID,
