@@ -224,13 +224,14 @@ public:
 
     void emit(const PanelEvent& event) { bridge->handler(event); }
 
-    // Runs the loop until `done`, waiting for the store's thread.
+    // Runs the loop until `done`, waiting for the store's thread. A worker withdraws its
+    // announcement just after its post, so the count can lag: wait in short steps.
     template <typename Done>
     void runUntil(Done done) {
         while (!done()) {
             loop.runUntilIdle();
             if (!done()) {
-                loop.waitForPost(1.0);
+                loop.waitForPost(0.0002);
             }
         }
     }
