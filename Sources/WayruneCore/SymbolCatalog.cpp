@@ -24,7 +24,7 @@ constexpr std::array catalog{
     SymbolCatalogEntry{"exclamationmark.triangle.fill", "dialog-warning-symbolic", "\u26A0"},
     SymbolCatalogEntry{"eye.slash", "view-conceal-symbolic", "\u25CC"},
     SymbolCatalogEntry{"folder", "folder-symbolic", "\u25A1"},
-    SymbolCatalogEntry{"folder.badge.gearshape", "folder-saved-search-symbolic", "\u25A4"},
+    SymbolCatalogEntry{"folder.badge.gearshape", "folder-symbolic", "\u25A4"},
     SymbolCatalogEntry{"folder.badge.minus", "media-playback-pause-symbolic", "\u2212"},
     SymbolCatalogEntry{"folder.badge.questionmark", "dialog-question-symbolic", "?"},
     SymbolCatalogEntry{"folder.fill", "folder-symbolic", "\u25A0"},

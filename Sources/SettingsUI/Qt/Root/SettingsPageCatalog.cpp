@@ -46,7 +46,8 @@ QWidget* welcomePlaceholder(std::function<void()> onFinish, QWidget* parent) {
 
 SettingsPageCatalog SettingsPageCatalog::standard() {
     SettingsPageCatalog catalog;
-    // Pages register here: catalog.pages[SettingsSection::rules] = ...;
+    // Pages register here: catalog.pages[SettingsSection::rules] = ...; the rules page
+    // needs the application's services and is added by `registerRulesPage`.
     return catalog;
 }
 

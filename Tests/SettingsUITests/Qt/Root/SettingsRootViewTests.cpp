@@ -82,6 +82,22 @@ TEST_F(SettingsRootViewTest, TheBannerShowsAsPlainTextAndItsCloseButtonDismisses
     EXPECT_EQ(h.loop.pendingTimers(), 0U) << "its automatic dismissal was cancelled";
 }
 
+TEST_F(SettingsRootViewTest, ABannerSlidesInAtTheBottomAndLeavesWhenItsTimeIsUp) {
+    store().showBanner(StatusBanner::Style::success, "Saved");
+    auto* banner = view.bannerOverlay();
+    banner->settle();
+    const QWidget* page = banner->parentWidget();
+    EXPECT_EQ(banner->geometry().bottom() + 1 -
+                  (BannerOverlayView::shadowRadius + BannerOverlayView::shadowOffset),
+              page->height() - BannerOverlayView::bottomInset);
+
+    h.loop.advance(SettingsStore::bannerDismissDelay);
+    EXPECT_FALSE(store().banner->has_value());
+    EXPECT_TRUE(banner->isVisible()) << "still fading out";
+    banner->settle();
+    EXPECT_FALSE(banner->isVisible());
+}
+
 TEST_F(SettingsRootViewTest, ABannerFitsThePageWidthUpToItsMaximumAndCutsAfterTwoLines) {
     std::string longMessage;
     for (int i = 0; i < 60; ++i) {

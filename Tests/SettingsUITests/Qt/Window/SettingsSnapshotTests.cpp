@@ -7,8 +7,11 @@
 
 #include "SettingsUI/Qt/Root/BannerOverlayView.hpp"
 #include "SettingsUI/Qt/Root/SettingsRootView.hpp"
+#include "SettingsUI/Qt/Rules/RulesPageRegistration.hpp"
 #include "SettingsUI/Qt/Window/QtWindowHost.hpp"
 #include "SettingsUI/Window/SettingsWindowController.hpp"
+#include "SettingsUITests/RuleIcons/FakeApplicationRegistry.hpp"
+#include "SettingsUITests/RuleIcons/FakeFaviconSource.hpp"
 #include "Support/SettingsUI/SettingsPageHarness.hpp"
 
 namespace wayrune {
@@ -63,8 +66,17 @@ protected:
         }
     }
 
+    SettingsPageCatalog catalog() {
+        SettingsPageCatalog pages = SettingsPageCatalog::standard();
+        registerRulesPage(pages, RulesPageServices{applications, favicons});
+        return pages;
+    }
+
     SettingsPageHarness h;
-    QtWindowHost host{h.context(), SettingsPageCatalog::standard()};
+    test::FakeApplicationRegistry registry;
+    RuleApplicationResolver applications{registry};
+    test::FakeFaviconSource favicons{h.loop};
+    QtWindowHost host{h.context(), catalog()};
 };
 
 TEST_P(SettingsSnapshotTest, EveryPageAndTheOnboardingArePhotographed) {
