@@ -1,0 +1,241 @@
+#include "ContextProviders/Support/AtspiAXPlatform.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wayrune {
+
+struct AtspiAXPlatform::State {
+    Seams seams;
+    // The last frame each process activated. Bus thread only.
+    std::unordered_map<std::int32_t, AtspiNode> lastActiveFrame;
+
+    // Runs `work` on the bus thread; false when it did not run.
+    bool onBus(const std::function<void()>& work) const {
+        if (!seams.tree)
+            return false;
+        if (!seams.runOnBusThread) {
+            work();
+            return true;
+        }
+        return seams.runOnBusThread(work);
+    }
+
+    bool isStandardWindow(AtspiNode window) const {
+        return window != 0 && seams.tree->roleOf(window).subrole == "AXStandardWindow";
+    }
+
+    AtspiNode mainWindow(AtspiNode application, std::int32_t pid) {
+        AtspiAXTree& tree = *seams.tree;
+        const auto windows = tree.windows(application);
+        if (const auto found = lastActiveFrame.find(pid); found != lastActiveFrame.end()) {
+            if (std::find(windows.begin(), windows.end(), found->second) != windows.end())
+                return found->second;
+            lastActiveFrame.erase(found);  // closed or hidden since
+        }
+        // No activation seen yet: the active frame, else the first shown frame.
+        if (const auto focused = tree.focusedWindow(application); isStandardWindow(focused))
+            return focused;
+        for (const auto window : windows) {
+            if (isStandardWindow(window))
+                return window;
+        }
+        return 0;
+    }
+};
+
+namespace {
+
+int milliseconds(float seconds, int fallback) {
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return fallback;
+    return static_cast<int>(std::lround(std::min(seconds, 60.0f) * 1000.0f));
+}
+
+AXPlatformValue textValue(const std::string& text) {
+    if (text.empty())
+        return AXPlatformNull{};
+    return text;
+}
+
+// One element of the bus: an application or an object of one of its windows.
+class AtspiAXElement final : public AXPlatformElement {
+public:
+    AtspiAXElement(std::shared_ptr<AtspiAXPlatform::State> state, AtspiNode node,
+                   std::int32_t pid, bool isApplication)
+        : state(std::move(state)),
+          node(node),
+          pid(pid),
+          isApplication(isApplication),
+          timeout(this->state->seams.defaultTimeoutMilliseconds) {}
+
+    AtspiNode busNode() const { return node; }
+
+    void setMessagingTimeout(float seconds) override {
+        timeout = milliseconds(seconds, state->seams.defaultTimeoutMilliseconds);
+    }
+
+    std::optional<std::vector<AXPlatformValue>> copyMultipleAttributeValues(
+        const std::vector<std::string>& names) override {
+        std::optional<std::vector<AXPlatformValue>> result;
+        request([&] {
+            std::vector<AXPlatformValue> values;
+            values.reserve(names.size());
+            const auto record = isApplication ? AtspiAXAttributes{} : tree().attributes(node);
+            for (const auto& name : names) {
+                auto value = isApplication ? applicationValue(name) : objectValue(record, name);
+                values.push_back(value ? std::move(*value) : AXPlatformValue{AXPlatformError{}});
+            }
+            result = std::move(values);
+        });
+        return result;
+    }
+
+    std::optional<AXPlatformValue> copyAttributeValue(std::string_view name) override {
+        std::optional<AXPlatformValue> result;
+        request([&] {
+            if (isApplication)
+                result = applicationValue(name);
+            else
+                result = objectValue(tree().attributes(node), name);
+        });
+        return result;
+    }
+
+    bool isSameElement(const AXPlatformElement& other) const override {
+        const auto* bus = dynamic_cast<const AtspiAXElement*>(&other);
+        return bus && bus->node == node;
+    }
+
+private:
+    AtspiAXTree& tree() const { return *state->seams.tree; }
+
+    // Runs the reading on the bus thread under this element's time-out.
+    void request(const std::function<void()>& read) {
+        state->onBus([&] {
+            const auto& seams = state->seams;
+            const bool changed = timeout != seams.defaultTimeoutMilliseconds;
+            if (changed && seams.setRequestTimeout)
+                seams.setRequestTimeout(timeout);
+            read();
+            if (changed && seams.setRequestTimeout)
+                seams.setRequestTimeout(seams.defaultTimeoutMilliseconds);
+        });
+    }
+
+    AXPlatformValue element(AtspiNode object) const {
+        if (object == 0)
+            return AXPlatformNull{};
+        return AXPlatformElementPtr(std::make_shared<AtspiAXElement>(state, object, pid, false));
+    }
+
+    AXPlatformValue elements(const std::vector<AtspiNode>& objects) const {
+        AXPlatformElementList list;
+        for (const auto object : objects)
+            list.elements.push_back(std::make_shared<AtspiAXElement>(state, object, pid, false));
+        return list;
+    }
+
+    std::optional<AXPlatformValue> applicationValue(std::string_view name) const {
+        if (name == "AXRole")
+            return std::string("AXApplication");
+        if (name == "AXFocusedWindow")
+            return element(tree().focusedWindow(node));
+        if (name == "AXMainWindow")
+            return element(state->mainWindow(node, pid));
+        if (name == "AXWindows" || name == "AXChildren")
+            return elements(tree().windows(node));
+        return std::nullopt;
+    }
+
+    std::optional<AXPlatformValue> objectValue(const AtspiAXAttributes& record,
+                                               std::string_view name) const {
+        if (name == "AXRole")
+            return textValue(record.role);
+        if (name == "AXSubrole")
+            return textValue(record.subrole);
+        if (name == "AXTitle")
+            return textValue(titleOf(record));
+        if (name == "AXValue")
+            return record.value ? textValue(*record.value) : AXPlatformValue{AXPlatformNull{}};
+        if (name == "AXDescription")
+            return textValue(record.description);
+        if (name == "AXIdentifier")
+            return textValue(record.identifier);
+        if (name == "AXPlaceholderValue")
+            return textValue(record.placeholder);
+        if (name == "AXPosition" || name == "AXSize") {
+            if (!record.frame)
+                return AXPlatformNull{};
+            if (name == "AXPosition")
+                return AXPlatformPoint{record.frame->x, record.frame->y};
+            return AXPlatformSize{record.frame->width, record.frame->height};
+        }
+        if (name == "AXURL")
+            return record.url ? AXPlatformValue{AXPlatformURL{*record.url}}
+                              : AXPlatformValue{AXPlatformNull{}};
+        if (name == "AXDocument")
+            return record.document ? textValue(*record.document) : AXPlatformNull{};
+        if (name == "AXChildren")
+            return elements(tree().children(node));
+        return std::nullopt;
+    }
+
+    // A frame without a name on the bus takes the window manager's title of the active
+    // window, when that window is this process's.
+    std::string titleOf(const AtspiAXAttributes& record) const {
+        if (!record.title.empty() || record.role != "AXWindow")
+            return record.title;
+        const auto& nameOfActive = state->seams.activeWindowName;
+        if (!nameOfActive || tree().focusedWindow(tree().application(pid)) != node)
+            return record.title;
+        return nameOfActive(pid).value_or(std::string{});
+    }
+
+    std::shared_ptr<AtspiAXPlatform::State> state;
+    AtspiNode node;
+    std::int32_t pid;
+    bool isApplication;
+    int timeout;
+};
+
+}  // namespace
+
+AtspiAXPlatform::AtspiAXPlatform(Seams seams)
+    : state(std::make_shared<State>(State{std::move(seams), {}})) {}
+
+bool AtspiAXPlatform::isProcessTrusted() const {
+    bool trusted = false;
+    state->onBus([&] { trusted = !state->seams.trusted || state->seams.trusted(); });
+    return trusted;
+}
+
+AXPlatformElementPtr AtspiAXPlatform::applicationElement(std::int32_t pid) const {
+    if (pid <= 0)
+        return nullptr;
+    AtspiNode application = 0;
+    state->onBus([&] { application = state->seams.tree->application(pid); });
+    if (application == 0)
+        return nullptr;
+    return std::make_shared<AtspiAXElement>(state, application, pid, true);
+}
+
+void AtspiAXPlatform::noteEvent(const AtspiEvent& event) {
+    if (!state->seams.tree || event.source == 0)
+        return;
+    AtspiAXTree& tree = *state->seams.tree;
+    const auto pid = event.pid > 0 ? std::optional<std::int32_t>(event.pid)
+                                   : tree.processOf(event.source);
+    if (!pid)
+        return;
+    if (event.type == "window:activate" && tree.isTopLevel(event.source) &&
+        state->isStandardWindow(event.source)) {
+        state->lastActiveFrame[*pid] = event.source;
+    } else if (event.type == "window:destroy") {
+        const auto found = state->lastActiveFrame.find(*pid);
+        if (found != state->lastActiveFrame.end() && found->second == event.source)
+            state->lastActiveFrame.erase(found);
+    }
+}
+
+}  // namespace wayrune

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "ContextProviders/Support/AtspiAXPlatform.hpp"
+#include "ContextProviders/Support/SystemAccessibilityReader.hpp"
+#include "Support/LinuxAccessibility/FakeAtspiSource.hpp"
+
+namespace wayrune {
+namespace {
+
+constexpr std::int32_t editorPID = 4242;
+
+// A text editor with its document window and, optionally, a Save dialog over it.
+nlohmann::json editor(std::string frameName, bool dialogOpen) {
+    nlohmann::json frameStates = {"enabled", "showing", "visible"};
+    if (!dialogOpen)
+        frameStates.push_back("active");
+    nlohmann::json windows = nlohmann::json::array();
+    windows.push_back({{"role", "frame"},
+                       {"name", frameName},
+                       {"states", frameStates},
+                       {"extents", {10.0, 20.0, 800.0, 600.0}},
+                       {"children",
+                        {{{"role", "tool bar"},
+                          {"states", {"showing", "visible"}},
+                          {"extents", {10.0, 40.0, 800.0, 30.0}}}}}});
+    if (dialogOpen) {
+        windows.push_back({{"role", "dialog"},
+                           {"name", "Save As"},
+                           {"states", {"active", "enabled", "showing", "visible"}},
+                           {"extents", {100.0, 100.0, 500.0, 400.0}}});
+    }
+    return {{"role", "application"},
+            {"name", "mousepad"},
+            {"pid", editorPID},
+            {"toolkit", "GTK"},
+            {"children", windows}};
+}
+
+AtspiAXTree::Options noDialogFolders() {
+    AtspiAXTree::Options options;
+    const auto none = [](std::string_view) { return false; };
+    options.words = {none, none, none};
+    options.isDirectory = [](const std::string&) { return false; };
+    return options;
+}
+
+struct Desktop {
+    explicit Desktop(nlohmann::json application, bool withBus = true) {
+        app = source.addApplication(application);
+        if (withBus)
+            tree.emplace(source, noDialogFolders());
+        AtspiAXPlatform::Seams seams;
+        seams.tree = tree ? &*tree : nullptr;
+        seams.runOnBusThread = [this](const std::function<void()>& work) {
+            ++busRuns;
+            const auto before = source.reads();
+            work();
+            readsOnBus += source.reads() - before;
+            return true;
+        };
+        seams.setRequestTimeout = [this](int milliseconds) { timeouts.push_back(milliseconds); };
+        seams.activeWindowName = [this](std::int32_t pid) -> std::optional<std::string> {
+            if (pid != editorPID)
+                return std::nullopt;
+            return windowManagerTitle;
+        };
+        platform = std::make_shared<AtspiAXPlatform>(std::move(seams));
+    }
+
+    SystemAccessibilityReader reader(float timeout = 0.25f) const {
+        return SystemAccessibilityReader(timeout, platform);
+    }
+    AtspiNode window(std::string_view role) const { return source.find(role); }
+
+    FakeAtspiSource source;
+    AtspiNode app = 0;
+    std::optional<AtspiAXTree> tree;
+    std::shared_ptr<AtspiAXPlatform> platform;
+    int busRuns = 0;
+    std::int64_t readsOnBus = 0;
+    std::vector<int> timeouts;
+    std::optional<std::string> windowManagerTitle;
+};
+
+TEST(AtspiAXPlatformTest, ReadsTheActiveFrameAndItsTreeInTheAccessibilityVocabulary) {
+    Desktop desktop(editor("report.txt - Mousepad", false));
+    const auto reader = desktop.reader();
+    ASSERT_TRUE(reader.isProcessTrusted());
+    const auto window = reader.hostWindow(editorPID);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), "AXWindow");
+    EXPECT_EQ(window->subrole(), "AXStandardWindow");
+    EXPECT_EQ(window->title(), "report.txt - Mousepad");
+    EXPECT_EQ(window->frame(), (CaptureRect{10, 20, 800, 600}));
+    const auto children = window->children();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children.front()->role(), "AXToolbar");
+    // Every read went through the bus thread.
+    EXPECT_GT(desktop.busRuns, 0);
+    EXPECT_EQ(desktop.readsOnBus, desktop.source.reads());
+}
+
+TEST(AtspiAXPlatformTest, TheMainWindowIsTheLastActiveFrameWhileADialogHasTheFocus) {
+    Desktop desktop(editor("report.txt - Mousepad", true));
+    const auto frame = desktop.window("frame");
+    desktop.platform->noteEvent({.type = "window:activate", .source = frame, .pid = editorPID});
+    const auto reader = desktop.reader();
+
+    const auto window = reader.focusedWindow(editorPID);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title(), "report.txt - Mousepad");
+    const auto candidates = reader.candidateWindows(editorPID);
+    ASSERT_EQ(candidates.size(), 1u);  // the dialog is skipped
+    EXPECT_EQ(candidates.front()->title(), "report.txt - Mousepad");
+
+    // Once the frame is gone there is no main window, and the dialog does not qualify.
+    desktop.platform->noteEvent({.type = "window:destroy", .source = frame, .pid = editorPID});
+    desktop.source.removeState(frame, AccessibleState::showing);
+    EXPECT_EQ(reader.focusedWindow(editorPID), nullptr);
+}
+
+TEST(AtspiAXPlatformTest, AFrameWithoutANameTakesTheWindowManagersTitle) {
+    Desktop desktop(editor("", false));
+    desktop.windowManagerTitle = "notes.md - Mousepad";
+    const auto window = desktop.reader().hostWindow(editorPID);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title(), "notes.md - Mousepad");
+}
+
+TEST(AtspiAXPlatformTest, TheMessagingTimeOutBoundsTheBusRequestsAndIsRestored) {
+    Desktop desktop(editor("report.txt - Mousepad", false));
+    ASSERT_NE(desktop.reader(0.25f).hostWindow(editorPID), nullptr);
+    EXPECT_TRUE(desktop.timeouts.empty());  // the bus's own 250 ms already
+    ASSERT_NE(desktop.reader(0.5f).hostWindow(editorPID), nullptr);
+    ASSERT_FALSE(desktop.timeouts.empty());
+    for (std::size_t i = 0; i + 1 < desktop.timeouts.size(); i += 2) {
+        EXPECT_EQ(desktop.timeouts[i], 500);
+        EXPECT_EQ(desktop.timeouts[i + 1], 250);
+    }
+}
+
+TEST(AtspiAXPlatformTest, WithoutABusNothingIsTrustedOrAskedAndUnknownProcessesHaveNoWindows) {
+    Desktop noBus(editor("report.txt - Mousepad", false), false);
+    EXPECT_FALSE(noBus.reader().isProcessTrusted());
+    EXPECT_EQ(noBus.platform->applicationElement(editorPID), nullptr);
+    EXPECT_EQ(noBus.busRuns, 0);
+    EXPECT_EQ(noBus.source.reads(), 0);
+
+    Desktop desktop(editor("report.txt - Mousepad", false));
+    EXPECT_EQ(desktop.reader().focusedWindow(999), nullptr);
+    EXPECT_EQ(desktop.platform->applicationElement(0), nullptr);
+}
+
+}  // namespace
+}  // namespace wayrune
