@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ContextProviders/Support/AXPlatform.hpp"
 #include "WayruneCore/Concurrency/Clock.hpp"
 #include "WayruneCore/ContextKey.hpp"
 #include "WayruneCore/Protocols/ContextProviderProtocol.hpp"
@@ -27,13 +28,17 @@ public:
     // with a 0.2-second kill grace, a 1.8-second script budget and the system Apple
     // events), messenger (with a title-recognition provider on the system's screen capture
     // and a 4.5-second time-out) and window title, each with its own system Accessibility
-    // reader (0.25 seconds per request). On Linux the stand-ins report no Accessibility
-    // trust, failing Apple events, no screen capture and no script tool, so every
-    // identifier that is not blank is captured as the application alone.
+    // reader (0.25 seconds per request). Here the readers see no windows, and Apple
+    // events, screen capture and the script tool are unavailable, so every identifier
+    // that is not blank is captured as the application alone.
     CompositeContextProvider();
     // The same list with `ocrProvider` handed to the messenger provider; the composite
     // keeps no reference of its own to it.
     explicit CompositeContextProvider(std::shared_ptr<const WeChatOCRProvider> ocrProvider);
+    // The same list, its Accessibility readers over `accessibility` (the unavailable
+    // platform when null): on Linux the accessibility bus (`AtspiAXPlatform`).
+    CompositeContextProvider(std::shared_ptr<const WeChatOCRProvider> ocrProvider,
+                             std::shared_ptr<const AXPlatform> accessibility);
     // A composite over any list, in order of precedence. `clock` stamps the composite's
     // own application-only snapshot (the system clock when null).
     explicit CompositeContextProvider(Providers providers,

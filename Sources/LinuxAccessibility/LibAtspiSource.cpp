@@ -15,7 +15,6 @@ namespace wayrune {
 
 namespace {
 
-constexpr int requestTimeoutMilliseconds = 250;
 
 // The event types the desktop layer follows.
 constexpr std::array<const char*, 11> listenedEvents{
@@ -185,11 +184,15 @@ void LibAtspiSource::Impl::onEvent(::AtspiEvent* event, void* data) {
     handler(copy);
 }
 
+void LibAtspiSource::setRequestTimeout(int milliseconds) {
+    atspi_set_timeout(milliseconds, milliseconds);
+}
+
 LibAtspiSource::LibAtspiSource(std::int32_t selfPID) : impl(std::make_unique<Impl>()) {
     impl->selfPID = selfPID > 0 ? selfPID : static_cast<std::int32_t>(getpid());
     if (!AccessibilityBus::isReachable())
         return;
-    atspi_set_timeout(requestTimeoutMilliseconds, requestTimeoutMilliseconds);
+    setRequestTimeout(defaultRequestTimeoutMilliseconds);
     // atspi_init answers 1 when it was initialised before: both mean it is ready.
     const int status = atspi_init();
     available = status == 0 || status == 1;

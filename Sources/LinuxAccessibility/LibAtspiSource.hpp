@@ -26,6 +26,12 @@ public:
 
     bool isAvailable() const { return available; }
 
+    // The deadline of every request unless a reader asks for another.
+    static constexpr int defaultRequestTimeoutMilliseconds = 250;
+    // Sets the deadline of the requests that follow (`atspi_set_timeout`), for every user
+    // of the bus in this process; main thread.
+    static void setRequestTimeout(int milliseconds);
+
     std::vector<AtspiNode> applications() override;
     std::optional<std::int32_t> processOf(AtspiNode node) override;
     AtspiNode applicationOf(AtspiNode node) override;

@@ -56,6 +56,17 @@ TEST(AppCatalog, EachIdentifierFindsItsOwnRow) {
               TitleSegmentStrategy::firstSegment);
 }
 
+TEST(AppCatalog, LinuxBrowsersAreReadThroughAccessibility) {
+    for (const char* id : {"firefox-esr", "firefox", "chromium", "google-chrome", "brave-browser",
+                           "microsoft-edge", "vivaldi-stable"}) {
+        EXPECT_EQ(AppCatalog::browserFamily(id), BrowserFamily::geckoAX) << id;
+        EXPECT_EQ(AppCatalog::category(id), AppCategory::browser) << id;
+    }
+    // A key names an identifier and its dotted continuations, not other words it begins.
+    EXPECT_EQ(AppCatalog::browserFamily("chromium-browser-helper"), std::nullopt);
+    EXPECT_EQ(AppCatalog::browserFamily("org.chromium.Chromium"), BrowserFamily::chromium);
+}
+
 TEST(AppCatalog, OnlyTheChineseMessengersSupportRecognition) {
     for (const IMFamily family : allCases<IMFamily>()) {
         const bool expected =

@@ -10,7 +10,7 @@ namespace {
 constexpr std::int32_t editorPID = 4242;
 
 // A text editor with its document window and, optionally, a Save dialog over it.
-nlohmann::json editor(std::string frameName, bool dialogOpen) {
+nlohmann::json editor(std::string frameName, bool dialogOpen, std::string otherFrame = "") {
     nlohmann::json frameStates = {"enabled", "showing", "visible"};
     if (!dialogOpen)
         frameStates.push_back("active");
@@ -23,6 +23,12 @@ nlohmann::json editor(std::string frameName, bool dialogOpen) {
                         {{{"role", "tool bar"},
                           {"states", {"showing", "visible"}},
                           {"extents", {10.0, 40.0, 800.0, 30.0}}}}}});
+    if (!otherFrame.empty()) {
+        windows.push_back({{"role", "frame"},
+                           {"name", otherFrame},
+                           {"states", {"enabled", "showing", "visible"}},
+                           {"extents", {30.0, 40.0, 800.0, 600.0}}});
+    }
     if (dialogOpen) {
         windows.push_back({{"role", "dialog"},
                            {"name", "Save As"},
@@ -117,6 +123,20 @@ TEST(AtspiAXPlatformTest, TheMainWindowIsTheLastActiveFrameWhileADialogHasTheFoc
     desktop.platform->noteEvent({.type = "window:destroy", .source = frame, .pid = editorPID});
     desktop.source.removeState(frame, AccessibleState::showing);
     EXPECT_EQ(reader.focusedWindow(editorPID), nullptr);
+}
+
+TEST(AtspiAXPlatformTest, TheDialogBelongsToTheFrameActivatedLastNotTheFirstOne) {
+    Desktop desktop(editor("report.txt - Mousepad", true, "notes.md - Mousepad"));
+    const auto reader = desktop.reader();
+    const auto window = reader.focusedWindow(editorPID);
+    ASSERT_NE(window, nullptr);  // no activation seen: the first shown frame
+    EXPECT_EQ(window->title(), "report.txt - Mousepad");
+
+    const auto notes = desktop.source.find("frame", "notes.md - Mousepad");
+    desktop.platform->noteEvent({.type = "window:activate", .source = notes, .pid = editorPID});
+    const auto behindDialog = reader.focusedWindow(editorPID);
+    ASSERT_NE(behindDialog, nullptr);
+    EXPECT_EQ(behindDialog->title(), "notes.md - Mousepad");
 }
 
 TEST(AtspiAXPlatformTest, AFrameWithoutANameTakesTheWindowManagersTitle) {

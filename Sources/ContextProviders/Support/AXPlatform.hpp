@@ -72,9 +72,9 @@ public:
     virtual AXPlatformElementPtr applicationElement(std::int32_t pid) const = 0;
 };
 
-// The platform's Accessibility interface as this system has it. Linux has no such
-// interface for other applications' windows: it reports the process as not trusted and
-// makes no elements, so every reader built on it sees no windows.
+// The platform without a way into other applications' windows (no accessibility bus):
+// it reports the process as not trusted and makes no elements, so every reader built on
+// it sees no windows. With a bus the application hands the providers `AtspiAXPlatform`.
 class SystemAXPlatform final : public AXPlatform {
 public:
     bool isProcessTrusted() const override { return false; }

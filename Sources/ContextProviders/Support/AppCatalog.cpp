@@ -28,6 +28,15 @@ const Table<BrowserFamily>& browserTable() {
         {"io.zen-browser.zen", BrowserFamily::geckoAX},
         {"app.zen-browser.zen", BrowserFamily::geckoAX},
         {"org.mozilla.zen", BrowserFamily::geckoAX},
+        // The desktop-file ids of the Linux builds. They have no script interface, so the
+        // Chromium family is read through Accessibility as Firefox is.
+        {"firefox-esr", BrowserFamily::geckoAX},
+        {"firefox", BrowserFamily::geckoAX},
+        {"chromium", BrowserFamily::geckoAX},
+        {"google-chrome", BrowserFamily::geckoAX},
+        {"brave-browser", BrowserFamily::geckoAX},
+        {"microsoft-edge", BrowserFamily::geckoAX},
+        {"vivaldi-stable", BrowserFamily::geckoAX},
     };
     return table;
 }

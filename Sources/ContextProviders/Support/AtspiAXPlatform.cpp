@@ -61,8 +61,8 @@ AXPlatformValue textValue(const std::string& text) {
 // One element of the bus: an application or an object of one of its windows.
 class AtspiAXElement final : public AXPlatformElement {
 public:
-    AtspiAXElement(std::shared_ptr<AtspiAXPlatform::State> state, AtspiNode node,
-                   std::int32_t pid, bool isApplication)
+    AtspiAXElement(std::shared_ptr<AtspiAXPlatform::State> state, AtspiNode node, std::int32_t pid,
+                   bool isApplication)
         : state(std::move(state)),
           node(node),
           pid(pid),
@@ -224,8 +224,8 @@ void AtspiAXPlatform::noteEvent(const AtspiEvent& event) {
     if (!state->seams.tree || event.source == 0)
         return;
     AtspiAXTree& tree = *state->seams.tree;
-    const auto pid = event.pid > 0 ? std::optional<std::int32_t>(event.pid)
-                                   : tree.processOf(event.source);
+    const auto pid =
+        event.pid > 0 ? std::optional<std::int32_t>(event.pid) : tree.processOf(event.source);
     if (!pid)
         return;
     if (event.type == "window:activate" && tree.isTopLevel(event.source) &&

@@ -8,8 +8,8 @@
 namespace wayrune {
 
 // The reader over the platform's Accessibility interface. Every context provider builds
-// it with a messaging time-out of 0.25 seconds. On Linux the platform reports no trust,
-// so it finds no windows.
+// it with a messaging time-out of 0.25 seconds. Without a platform it uses the
+// unavailable one, which reports no trust, so it finds no windows.
 class SystemAccessibilityReader final : public AccessibilityReading {
 public:
     static constexpr std::size_t maxListedWindows = 6;

@@ -374,8 +374,15 @@ void SystemPanelAXDriver::destroyObserver(AXObserverID observer) {
     observers.erase(observer);
 }
 
+void SystemPanelAXDriver::addEventListener(std::function<void(const AtspiEvent&)> listener) {
+    if (listener)
+        eventListeners.push_back(std::move(listener));
+}
+
 void SystemPanelAXDriver::handleEvent(const AtspiEvent& event) {
     axTree->noteEvent(event);
+    for (const auto& listener : eventListeners)
+        listener(event);
     for (const auto& notification : mapper->map(event)) {
         // A notification registered on the application element stands for every object
         // of the process, as the platform's application observers do.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "LinuxAccessibility/AXNotificationMapper.hpp"
 #include "LinuxAccessibility/AtspiAXTree.hpp"
@@ -98,8 +100,14 @@ public:
     std::optional<std::string> resolveBookmark(const PropertyListValue::Data& bookmark) override;
     const PanelFileSystem& fileSystem() const override { return files; }
 
-    // The presented tree, for diagnostics and tests; null without a bus.
+    // The presented tree, for diagnostics, tests and the context providers' readers,
+    // which share it on the loop's thread; null without a bus.
     AtspiAXTree* tree() { return axTree.get(); }
+    // The X11 session; null without one.
+    X11Session* x11Session() { return x11.get(); }
+    // Also hands every bus event to `listener`, on the loop's thread, once the tree has
+    // learnt from it.
+    void addEventListener(std::function<void(const AtspiEvent&)> listener);
     // The element box of a bus object and back.
     static AXElementBox boxOf(AtspiNode node) { return AXElementBox{node}; }
 
@@ -126,6 +134,7 @@ private:
     std::unique_ptr<AXNotificationMapper> mapper;
     std::mutex observerLock;
     std::map<AXObserverID, Observer> observers;  // guarded by observerLock
+    std::vector<std::function<void(const AtspiEvent&)>> eventListeners;  // loop's thread
     AXObserverID nextObserver = 1;
     ScopedTimer pump;
 };

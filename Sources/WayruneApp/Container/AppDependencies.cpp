@@ -10,11 +10,13 @@
 #include "ContextProviders/Browser/BrowserContextProvider.hpp"
 #include "ContextProviders/CompositeContextProvider.hpp"
 #include "ContextProviders/Finder/AppleScriptFinderWindowProvider.hpp"
+#include "ContextProviders/IM/WeChatOCRProvider.hpp"
 #include "MemoryEngine/SQLiteDatabase.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "PanelBridge/Host/SystemWorkspace.hpp"
 #include "PanelBridge/Permissions/SystemPermissionManager.hpp"
 #include "WayruneApp/Container/AppVersion.hpp"
+#include "WayruneApp/Container/ContextAccessibility.hpp"
 #include "Updates/CurlHTTPTransport.hpp"
 #include "Updates/FeedUpdateService.hpp"
 #include "WayruneCore/AppBundle.hpp"
@@ -127,7 +129,8 @@ AppDependencies AppDependencies::makeDefault(MainLoop& loop, const ServiceFactor
     dependencies.storageDegradedReason = std::move(memory.reason);
     dependencies.degradedFolder = std::move(memory.degradedFolder);
 
-    dependencies.contextProvider = std::make_shared<CompositeContextProvider>();
+    dependencies.contextProvider = std::make_shared<CompositeContextProvider>(
+        std::make_shared<const WeChatOCRProvider>(), contextAccessibility(loop, bridge->driver()));
     dependencies.finderWindowProvider = std::make_shared<AppleScriptFinderWindowProvider>();
     dependencies.updateService =
         makeFeedUpdateService(loop, dependencies.worker, dependencies.clock, std::move(configuration));

@@ -1,0 +1,50 @@
+#include "WayruneApp/Container/ContextAccessibility.hpp"
+
+#include "ContextProviders/Support/AtspiAXPlatform.hpp"
+#include "ContextProviders/Support/BusThread.hpp"
+#include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "PanelBridge/Driver/SystemPanelAXDriver.hpp"
+
+namespace wayrune {
+
+namespace {
+
+// `_NET_WM_NAME` of the active window when `pid` owns it.
+std::optional<std::string> activeWindowName(X11Session* x11, std::int32_t pid) {
+    if (!x11)
+        return std::nullopt;
+    const auto window = x11->activeWindow();
+    if (!window || x11->windowPID(*window) != pid)
+        return std::nullopt;
+    auto name = x11->windowName(*window);
+    if (name.empty())
+        return std::nullopt;
+    return name;
+}
+
+}  // namespace
+
+std::shared_ptr<const AXPlatform> contextAccessibility(MainLoop& loop, PanelAXDriver& driver) {
+    auto* desktop = dynamic_cast<SystemPanelAXDriver*>(&driver);
+    if (!desktop || !desktop->tree())
+        return std::make_shared<SystemAXPlatform>();
+    AtspiAXPlatform::Seams seams;
+    seams.tree = desktop->tree();
+    seams.runOnBusThread = BusThread::onLoop(loop);
+    seams.trusted = [desktop] { return desktop->isProcessTrusted(); };
+    seams.setRequestTimeout = &LibAtspiSource::setRequestTimeout;
+    seams.activeWindowName = [desktop](std::int32_t pid) {
+        return activeWindowName(desktop->x11Session(), pid);
+    };
+    seams.defaultTimeoutMilliseconds = LibAtspiSource::defaultRequestTimeoutMilliseconds;
+    auto platform = std::make_shared<AtspiAXPlatform>(std::move(seams));
+    // Weak: the driver's listener must not keep the platform (and so the tree) alive.
+    std::weak_ptr<AtspiAXPlatform> weak = platform;
+    desktop->addEventListener([weak](const AtspiEvent& event) {
+        if (const auto live = weak.lock())
+            live->noteEvent(event);
+    });
+    return platform;
+}
+
+}  // namespace wayrune
