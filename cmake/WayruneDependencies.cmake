@@ -20,4 +20,8 @@ if(WAYRUNE_BUILD_BENCHMARKS)
 endif()
 if(WAYRUNE_BUILD_APP)
   find_package(Qt6 REQUIRED COMPONENTS Widgets Network)
+  if(WAYRUNE_BUILD_TESTS)
+    # QTest's input simulation for the widget tests.
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+  endif()
 endif()

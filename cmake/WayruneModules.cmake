@@ -26,6 +26,9 @@ function(wayrune_add_module name)
       endforeach()
       _wayrune_library(${name}Qt "${qt_sources}" "${name};Qt6::Widgets;${qt_deps}")
       set_target_properties(${name}Qt PROPERTIES AUTOMOC ON)
+      # Qt's lower-case `emit`, `signals` and `slots` macros would rewrite our own
+      # `Signal::emit`; Qt code writes Q_EMIT, Q_SIGNALS and Q_SLOTS instead.
+      target_compile_definitions(${name}Qt PUBLIC QT_NO_KEYWORDS)
     endif()
   endif()
 endfunction()

@@ -5,7 +5,8 @@
 
 namespace wayrune {
 
-std::optional<std::string> NativeFileDialogHelper::pickDirectory(std::optional<std::string> prompt) {
+std::optional<std::string> NativeFileDialogHelper::pickDirectory(
+    std::optional<std::string> prompt) {
     const auto chosen =
         panels_.chooseDirectory(prompt.value_or(L10n("Choose Folder", "选择文件夹")));
     if (!chosen) {
@@ -18,8 +19,8 @@ std::optional<std::string> NativeFileDialogHelper::pickDirectory(std::optional<s
     return normalized;
 }
 
-std::optional<std::string> NativeFileDialogHelper::saveJSONData(const std::string& data,
-                                                                const std::string& defaultFilename) {
+std::optional<std::string> NativeFileDialogHelper::saveJSONData(
+    const std::string& data, const std::string& defaultFilename) {
     const auto chosen = panels_.chooseJSONSaveFile(defaultFilename, L10n("Export", "导出"));
     if (!chosen) {
         return std::nullopt;

@@ -6,28 +6,28 @@ namespace wayrune {
 
 ThemeColor bannerTint(StatusBanner::Style style) {
     switch (style) {
-    case StatusBanner::Style::info:
-        return ThemeColor::accent;
-    case StatusBanner::Style::success:
-        return ThemeColor::green;
-    case StatusBanner::Style::warning:
-        return ThemeColor::orange;
-    case StatusBanner::Style::error:
-        return ThemeColor::red;
+        case StatusBanner::Style::info:
+            return ThemeColor::accent;
+        case StatusBanner::Style::success:
+            return ThemeColor::green;
+        case StatusBanner::Style::warning:
+            return ThemeColor::orange;
+        case StatusBanner::Style::error:
+            return ThemeColor::red;
     }
     return ThemeColor::accent;
 }
 
 std::string_view bannerSymbolName(StatusBanner::Style style) {
     switch (style) {
-    case StatusBanner::Style::info:
-        return "info.circle.fill";
-    case StatusBanner::Style::success:
-        return "checkmark.circle.fill";
-    case StatusBanner::Style::warning:
-        return "exclamationmark.triangle.fill";
-    case StatusBanner::Style::error:
-        return "xmark.octagon.fill";
+        case StatusBanner::Style::info:
+            return "info.circle.fill";
+        case StatusBanner::Style::success:
+            return "checkmark.circle.fill";
+        case StatusBanner::Style::warning:
+            return "exclamationmark.triangle.fill";
+        case StatusBanner::Style::error:
+            return "xmark.octagon.fill";
     }
     return {};
 }
@@ -41,9 +41,13 @@ std::vector<SidebarNavItem> SettingsRootModel::sidebarItems() const {
     return items;
 }
 
-void SettingsRootModel::select(SettingsSection section) { store_.selectedSection = section; }
+void SettingsRootModel::select(SettingsSection section) {
+    store_.selectedSection = section;
+}
 
-SettingsSection SettingsRootModel::detailSection() const { return store_.selectedSection.get(); }
+SettingsSection SettingsRootModel::detailSection() const {
+    return store_.selectedSection.get();
+}
 
 std::optional<BannerPresentation> SettingsRootModel::banner() const {
     const auto& shown = store_.banner.get();
@@ -54,8 +58,12 @@ std::optional<BannerPresentation> SettingsRootModel::banner() const {
                               shown->message};
 }
 
-void SettingsRootModel::closeBanner() { store_.dismissBanner(); }
+void SettingsRootModel::closeBanner() {
+    store_.dismissBanner();
+}
 
-void SettingsRootModel::applicationDidBecomeActive() { store_.start(store_.refreshPermissions()); }
+void SettingsRootModel::applicationDidBecomeActive() {
+    store_.start(store_.refreshPermissions());
+}
 
 }  // namespace wayrune

@@ -61,64 +61,65 @@ std::pair<double, URelativeDateTimeUnit> relativeUnit(double seconds) {
 
 std::string blacklistKindLabel(BlacklistEntry::Kind kind) {
     switch (kind) {
-    case BlacklistEntry::Kind::app:
-        return L10n("App (Bundle ID)", "应用 (Bundle ID)");
-    case BlacklistEntry::Kind::domain:
-        return L10n("Website Domain", "网站域名");
-    case BlacklistEntry::Kind::contact:
-        return L10n("IM Contact", "IM 联系人");
-    case BlacklistEntry::Kind::contextKey:
-        return L10n("Exact Context", "精确上下文");
-    case BlacklistEntry::Kind::folderPrefix:
-        return L10n("Folder Path", "目录前缀");
+        case BlacklistEntry::Kind::app:
+            return L10n("App (Bundle ID)", "应用 (Bundle ID)");
+        case BlacklistEntry::Kind::domain:
+            return L10n("Website Domain", "网站域名");
+        case BlacklistEntry::Kind::contact:
+            return L10n("IM Contact", "IM 联系人");
+        case BlacklistEntry::Kind::contextKey:
+            return L10n("Exact Context", "精确上下文");
+        case BlacklistEntry::Kind::folderPrefix:
+            return L10n("Folder Path", "目录前缀");
     }
     return {};
 }
 
 std::string blacklistPlaceholder(BlacklistEntry::Kind kind) {
     switch (kind) {
-    case BlacklistEntry::Kind::app:
-        return L10n("e.g. com.apple.TextEdit", "例如 com.apple.TextEdit");
-    case BlacklistEntry::Kind::domain:
-        return L10n("e.g. bank.example.com", "例如 bank.example.com");
-    case BlacklistEntry::Kind::contact:
-        return L10n("e.g. Finance Team", "例如 财务报销群");
-    case BlacklistEntry::Kind::contextKey:
-        return L10n("e.g. domain||example.com", "例如 domain||example.com");
-    case BlacklistEntry::Kind::folderPrefix:
-        return L10n("e.g. ~/Private or click Browse", "例如 ~/Private 或点击右侧浏览");
+        case BlacklistEntry::Kind::app:
+            return L10n("e.g. com.apple.TextEdit", "例如 com.apple.TextEdit");
+        case BlacklistEntry::Kind::domain:
+            return L10n("e.g. bank.example.com", "例如 bank.example.com");
+        case BlacklistEntry::Kind::contact:
+            return L10n("e.g. Finance Team", "例如 财务报销群");
+        case BlacklistEntry::Kind::contextKey:
+            return L10n("e.g. domain||example.com", "例如 domain||example.com");
+        case BlacklistEntry::Kind::folderPrefix:
+            return L10n("e.g. ~/Private or click Browse", "例如 ~/Private 或点击右侧浏览");
     }
     return {};
 }
 
 std::string sourceTypeLabel(ContextSourceType type) {
     switch (type) {
-    case ContextSourceType::urlPathPrefix:
-        return L10n("URL Prefix", "URL 路径前缀");
-    case ContextSourceType::domain:
-        return L10n("Domain", "域名");
-    case ContextSourceType::contact:
-        return L10n("Chat", "联系人");
-    case ContextSourceType::windowTitle:
-        return L10n("Window", "窗口标题");
-    case ContextSourceType::appOnly:
-        return L10n("App", "应用级");
+        case ContextSourceType::urlPathPrefix:
+            return L10n("URL Prefix", "URL 路径前缀");
+        case ContextSourceType::domain:
+            return L10n("Domain", "域名");
+        case ContextSourceType::contact:
+            return L10n("Chat", "联系人");
+        case ContextSourceType::windowTitle:
+            return L10n("Window", "窗口标题");
+        case ContextSourceType::appOnly:
+            return L10n("App", "应用级");
     }
     return {};
 }
 
 PermissionBadge permissionBadge(PermissionGrantState state) {
     switch (state) {
-    case PermissionGrantState::granted:
-        return {L10n("Granted", "已授权"), ThemeColor::green, "checkmark.circle.fill"};
-    case PermissionGrantState::denied:
-        return {L10n("Denied", "已拒绝"), ThemeColor::red, "xmark.circle.fill"};
-    case PermissionGrantState::notDetermined:
-        return {L10n("Not Granted", "未授权"), ThemeColor::orange, "exclamationmark.circle.fill"};
-    case PermissionGrantState::notRequired:
-        return {L10n("Not Needed", "当前无需授权"), ThemeColor::secondary, "minus.circle"};
-    case PermissionGrantState::unknown:
-        return {L10n("Pending", "待检测"), ThemeColor::secondary, "questionmark.circle"};
+        case PermissionGrantState::granted:
+            return {L10n("Granted", "已授权"), ThemeColor::green, "checkmark.circle.fill"};
+        case PermissionGrantState::denied:
+            return {L10n("Denied", "已拒绝"), ThemeColor::red, "xmark.circle.fill"};
+        case PermissionGrantState::notDetermined:
+            return {L10n("Not Granted", "未授权"), ThemeColor::orange,
+                    "exclamationmark.circle.fill"};
+        case PermissionGrantState::notRequired:
+            return {L10n("Not Needed", "当前无需授权"), ThemeColor::secondary, "minus.circle"};
+        case PermissionGrantState::unknown:
+            return {L10n("Pending", "待检测"), ThemeColor::secondary, "questionmark.circle"};
     }
     return {};
 }
@@ -140,7 +141,9 @@ std::string relativeDate(double date, double now) {
     return toUTF8(text);
 }
 
-std::string relativeDate(double date) { return relativeDate(date, SystemWallClock().now()); }
+std::string relativeDate(double date) {
+    return relativeDate(date, SystemWallClock().now());
+}
 
 std::string shortDate(double date) {
     std::unique_ptr<icu::DateFormat> formatter(

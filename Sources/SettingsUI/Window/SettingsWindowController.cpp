@@ -35,7 +35,9 @@ void SettingsWindowController::showSettings(std::optional<SettingsSection> secti
     store_.start(store_.refreshAll());
 }
 
-void SettingsWindowController::showOnboarding() { bringToFront(recreateOnboardingWindow()); }
+void SettingsWindowController::showOnboarding() {
+    bringToFront(recreateOnboardingWindow());
+}
 
 void SettingsWindowController::bringToFront(HostedWindow& window) {
     if (host_.activationPolicy() != ActivationPolicy::regular) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Support/SettingsUI/SettingsStoreHarness.hpp"
 #include "SettingsUI/Root/SettingsRootModel.hpp"
+#include "Support/SettingsUI/SettingsStoreHarness.hpp"
 
 namespace wayrune {
 namespace {
@@ -31,8 +31,8 @@ TEST(SettingsRootModelTest, BannerTakesItsStylesTintAndSymbolAndClosesAtOnce) {
     EXPECT_EQ(model.banner(), std::nullopt);
 
     store.showBanner(StatusBanner::Style::warning, "Careful");
-    EXPECT_EQ(model.banner(), (BannerPresentation{ThemeColor::orange,
-                                                  "exclamationmark.triangle.fill", "Careful"}));
+    EXPECT_EQ(model.banner(),
+              (BannerPresentation{ThemeColor::orange, "exclamationmark.triangle.fill", "Careful"}));
     model.closeBanner();
     EXPECT_EQ(model.banner(), std::nullopt);
     EXPECT_EQ(h.loop.pendingTimers(), 0U);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Support/SettingsUI/FakeDesktop.hpp"
 #include "SettingsUI/Platform/NativeFileDialogHelper.hpp"
 #include "SettingsUI/Theme/SettingsFormatters.hpp"
+#include "Support/SettingsUI/FakeDesktop.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 
 namespace wayrune {
@@ -19,7 +19,8 @@ protected:
 
 TEST_F(SettingsFormattersTest, LabelsFollowTheLanguage) {
     EXPECT_EQ(F::blacklistKindLabel(BlacklistEntry::Kind::folderPrefix), "Folder Path");
-    EXPECT_EQ(F::blacklistPlaceholder(BlacklistEntry::Kind::contextKey), "e.g. domain||example.com");
+    EXPECT_EQ(F::blacklistPlaceholder(BlacklistEntry::Kind::contextKey),
+              "e.g. domain||example.com");
     EXPECT_EQ(F::sourceTypeLabel(ContextSourceType::contact), "Chat");
     EXPECT_EQ(F::permissionBadge(PermissionGrantState::notDetermined),
               (PermissionBadge{"Not Granted", ThemeColor::orange, "exclamationmark.circle.fill"}));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "SettingsUI/Window/SettingsWindowController.hpp"
 #include "Support/SettingsUI/FakeWindowHost.hpp"
 #include "Support/SettingsUI/SettingsStoreHarness.hpp"
-#include "SettingsUI/Window/SettingsWindowController.hpp"
 
 namespace wayrune {
 namespace {
@@ -16,7 +16,9 @@ protected:
     std::vector<bool> visibility;
 
     void SetUp() override {
-        controller.onWindowVisibilityChanged = [this](bool visible) { visibility.push_back(visible); };
+        controller.onWindowVisibilityChanged = [this](bool visible) {
+            visibility.push_back(visible);
+        };
     }
     FakeHostedWindow& settingsWindow() { return *host.settingsWindows.at(0); }
     FakeHostedWindow& onboardingWindow() { return *host.onboardingWindows.back(); }

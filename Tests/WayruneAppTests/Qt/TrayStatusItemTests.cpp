@@ -46,7 +46,7 @@ TEST(TrayStatusItem, MenuFollowsThePresentation) {
     EXPECT_EQ(item.menu().actions()[1]->text(), QStringLiteral("Update Available: v1.4.0…"));
     EXPECT_TRUE(item.presentation().drawnDisabled);
 
-    emit item.menu().aboutToShow();
+    Q_EMIT item.menu().aboutToShow();
     EXPECT_EQ(opened, 1);
     item.menu().actions()[3]->trigger();
     EXPECT_EQ(paused, 1);

@@ -1,0 +1,100 @@
+#include "SettingsUI/Qt/Rules/RuleImportSheet.hpp"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "SettingsUI/Qt/Icons/SymbolImage.hpp"
+#include "SettingsUI/Qt/Rules/QtText.hpp"
+#include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+
+namespace wayrune {
+
+RuleImportSheet::RuleImportSheet(const RulesPageTexts::ImportSheet& texts, ImportStrategy selected,
+                                 QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(toQString(texts.title));
+    setFixedWidth(440);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+
+    auto* title = new QLabel(toQString(texts.title), this);
+    title->setTextFormat(Qt::PlainText);
+    QFont headline = font();
+    headline.setWeight(QFont::DemiBold);
+    title->setFont(headline);
+    layout->addWidget(title);
+
+    auto* prompt = new QLabel(toQString(texts.prompt), this);
+    prompt->setTextFormat(Qt::PlainText);
+    prompt->setWordWrap(true);
+    prompt->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(prompt);
+
+    auto* group = new QButtonGroup(this);
+    auto* options = new QVBoxLayout;
+    options->setSpacing(6);
+    for (const RulesPageTexts::ImportOption& option : texts.options) {
+        auto* radio = new QRadioButton(actionText(option.text), this);
+        radio->setAccessibleDescription(toQString(texts.strategyLabel));
+        radio->setChecked(option.strategy == selected);
+        group->addButton(radio);
+        options_[option.strategy] = radio;
+        const ImportStrategy strategy = option.strategy;
+        connect(radio, &QRadioButton::toggled, this, [this, strategy](bool on) {
+            if (on) {
+                showStrategy(strategy);
+                Q_EMIT strategyChosen(strategy);
+            }
+        });
+        options->addWidget(radio);
+    }
+    layout->addLayout(options);
+
+    warning_ = new QWidget(this);
+    auto* warningRow = new QHBoxLayout(warning_);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    warningRow->setSpacing(6);
+    const QColor orange = RulesTheme::color(ThemeColor::orange, palette());
+    auto* symbol = new QLabel(warning_);
+    symbol->setPixmap(
+        symbolPixmap("exclamationmark.triangle.fill", 14, orange, devicePixelRatioF()));
+    warningRow->addWidget(symbol);
+    auto* warningText = new QLabel(toQString(texts.replaceAllWarning), warning_);
+    warningText->setTextFormat(Qt::PlainText);
+    warningText->setWordWrap(true);
+    warningText->setFont(RulesTheme::caption(font()));
+    QPalette warningPalette = warningText->palette();
+    warningPalette.setColor(QPalette::WindowText, orange);
+    warningText->setPalette(warningPalette);
+    warningRow->addWidget(warningText, 1);
+    layout->addWidget(warning_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = new QPushButton(actionText(texts.cancel), this);
+    auto* choose = new QPushButton(actionText(texts.chooseFile), this);
+    choose->setDefault(true);
+    choose->setAutoDefault(true);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(choose, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(choose);
+    layout->addLayout(buttons);
+
+    showStrategy(selected);
+}
+
+void RuleImportSheet::showStrategy(ImportStrategy strategy) {
+    warning_->setVisible(strategy == ImportStrategy::replaceAll);
+}
+
+bool RuleImportSheet::isWarningShown() const {
+    return !warning_->isHidden();
+}
+
+}  // namespace wayrune

@@ -1,0 +1,91 @@
+#include "SettingsUI/Rules/RuleSearchIndex.hpp"
+
+#include <algorithm>
+
+#include "WayruneCore/Unicode.hpp"
+
+namespace wayrune {
+
+namespace {
+
+// Most rule texts are ASCII host names and paths; lower-casing those needs no ICU.
+void appendLowercased(std::string& out, std::string_view text) {
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        out += unicode::lowercased(text);
+        return;
+    }
+    for (char c : text) {
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+}
+
+std::string searchText(const MemoryRule& rule) {
+    std::string text;
+    const std::string label = rule.contextKey.displayLabel();
+    for (std::string_view field :
+         {std::string_view(label), std::string_view(rule.contextKey.scope),
+          std::string_view(rule.contextKey.value), std::string_view(rule.folderPath)}) {
+        appendLowercased(text, field);
+        text += '\0';
+    }
+    if (rule.note) {
+        appendLowercased(text, *rule.note);
+        text += '\0';
+    }
+    return text;
+}
+
+// The slow path for a query holding a NUL (only text pasted from odd sources does): the
+// separators of the index would stop it matching, so each text is compared on its own.
+bool anyTextContains(const MemoryRule& rule, const std::string& query) {
+    std::vector<std::string_view> fields{rule.contextKey.scope, rule.contextKey.value,
+                                         rule.folderPath};
+    const std::string label = rule.contextKey.displayLabel();
+    fields.push_back(label);
+    if (rule.note) {
+        fields.push_back(*rule.note);
+    }
+    return std::any_of(fields.begin(), fields.end(), [&](std::string_view field) {
+        std::string lowered;
+        appendLowercased(lowered, field);
+        return lowered.find(query) != std::string::npos;
+    });
+}
+
+}  // namespace
+
+RuleSearchIndex::RuleSearchIndex(const std::vector<MemoryRule>& rules) {
+    texts_.reserve(rules.size());
+    for (const MemoryRule& rule : rules) {
+        texts_.push_back(searchText(rule));
+    }
+}
+
+std::string RuleSearchIndex::normalizedQuery(std::string_view searchText) {
+    std::string query;
+    appendLowercased(query, unicode::trimWhiteSpace(searchText));
+    return query;
+}
+
+std::vector<std::size_t> RuleSearchIndex::matches(const std::vector<MemoryRule>& rules,
+                                                  const std::string& normalizedQuery,
+                                                  RuleFilter filter) const {
+    std::vector<std::size_t> positions;
+    const std::size_t count = std::min(rules.size(), texts_.size());
+    // A query without NUL never spans the NUL after a text, so one scan of all texts
+    // finds exactly the rules where one text contains it.
+    const bool hasNUL = normalizedQuery.find('\0') != std::string::npos;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (keeps(filter, rules[i]) &&
+            (normalizedQuery.empty() ||
+             (hasNUL ? anyTextContains(rules[i], normalizedQuery)
+                     : texts_[i].find(normalizedQuery) != std::string::npos))) {
+            positions.push_back(i);
+        }
+    }
+    return positions;
+}
+
+}  // namespace wayrune

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SettingsUI/Rules/RuleFilter.hpp"
+#include "WayruneCore/MemoryRule.hpp"
+
+namespace wayrune {
+
+// The rules page's search over the store's rules. A rule matches a query when the
+// query, trimmed of white space and lower-cased, is a substring of one of its lower-cased
+// texts: the key's display label, scope and value, the folder path, the note. Nothing else
+// is normalised. The lower-cased texts are computed once per list of rules, so a keystroke
+// costs one substring scan per rule.
+class RuleSearchIndex {
+public:
+    RuleSearchIndex() = default;
+    // Indexes `rules` (with the display labels of the current interface language).
+    explicit RuleSearchIndex(const std::vector<MemoryRule>& rules);
+
+    // The search text as compared: trimmed of white space and line breaks, lower-cased.
+    static std::string normalizedQuery(std::string_view searchText);
+
+    // The positions, in order, of the indexed rules that the filter keeps and that match
+    // the normalised query (an empty query matches every rule). `rules` must be the list
+    // the index was built from.
+    std::vector<std::size_t> matches(const std::vector<MemoryRule>& rules,
+                                     const std::string& normalizedQuery, RuleFilter filter) const;
+
+    std::size_t size() const { return texts_.size(); }
+
+private:
+    // Per rule, its lower-cased texts, each followed by a NUL.
+    std::vector<std::string> texts_;
+};
+
+}  // namespace wayrune

@@ -1,0 +1,287 @@
+#include "SettingsUI/Rules/RulesPageModel.hpp"
+
+#include "SettingsUI/Store/SettingsStore.hpp"
+#include "WayruneCore/PathUtilities.hpp"
+
+namespace wayrune {
+
+RulesPageModel::RulesPageModel(SettingsPageContext context, RuleApplicationResolver& applications,
+                               const FileSystemProbe& probe)
+    : context_(context), applications_(applications), probe_(probe) {
+    rulesSubscription_ = context_.store.rules.subscribe([this](const std::vector<MemoryRule>&) {
+        ++rulesGeneration_;
+        filtered_.reset();
+    });
+}
+
+void RulesPageModel::invalidate() {
+    filtered_.reset();
+    changed.emit();
+}
+
+// ---- Search and filter ----
+
+void RulesPageModel::setSearchQuery(std::string text) {
+    searchQuery_ = std::move(text);
+    invalidate();
+}
+
+void RulesPageModel::setFilter(RuleFilter filter) {
+    filter_ = filter;
+    invalidate();
+}
+
+const std::vector<std::size_t>& RulesPageModel::filteredRuleIndices() const {
+    const AppLanguage language = WayruneL10n::shared().effectiveLanguage();
+    if (indexedGeneration_ != rulesGeneration_ || indexedLanguage_ != language) {
+        index_ = RuleSearchIndex(store().rules.get());
+        indexedGeneration_ = rulesGeneration_;
+        indexedLanguage_ = language;
+        filtered_.reset();
+    }
+    if (!filtered_) {
+        filtered_ = index_.matches(store().rules.get(),
+                                   RuleSearchIndex::normalizedQuery(searchQuery_), filter_);
+    }
+    return *filtered_;
+}
+
+std::vector<MemoryRule> RulesPageModel::filteredRules() const {
+    const auto& rules = store().rules.get();
+    std::vector<MemoryRule> listed;
+    for (std::size_t index : filteredRuleIndices()) {
+        listed.push_back(rules[index]);
+    }
+    return listed;
+}
+
+std::optional<MemoryRule> RulesPageModel::selectedRule() const {
+    const std::optional<Uuid>& selected = store().selectedRuleID.get();
+    if (!selected) {
+        return std::nullopt;
+    }
+    const auto& rules = store().rules.get();
+    for (std::size_t index : filteredRuleIndices()) {
+        if (rules[index].id == *selected) {
+            return rules[index];
+        }
+    }
+    return std::nullopt;
+}
+
+bool RulesPageModel::isSelected(const MemoryRule& rule) const {
+    const std::optional<Uuid>& selected = store().selectedRuleID.get();
+    return selected && *selected == rule.id;
+}
+
+std::optional<RulesPageTexts::EmptyState> RulesPageModel::emptyState() const {
+    if (!filteredRuleIndices().empty()) {
+        return std::nullopt;
+    }
+    return RulesPageTexts::emptyState(!store().rules->empty());
+}
+
+// ---- Rows ----
+
+RuleRowDescription RulesPageModel::row(const MemoryRule& rule) const {
+    return describeRuleRow(rule, applications_, probe_, store().clock().now());
+}
+
+void RulesPageModel::select(const MemoryRule& rule) {
+    store().selectedRuleID = rule.id;
+}
+
+void RulesPageModel::perform(RuleRowAction action, const MemoryRule& rule) {
+    switch (action) {
+        case RuleRowAction::togglePin:
+            store().start(store().togglePin(rule));
+            return;
+        case RuleRowAction::promote:
+            prefixInput_ = rule.contextKey.value + "/";
+            promotingRule_ = rule;
+            changed.emit();
+            return;
+        case RuleRowAction::reveal:
+            reveal(rule);
+            return;
+        case RuleRowAction::remove:
+            // Cleared before the store is asked, so the inspector never shows a rule on
+            // its way out.
+            if (isSelected(rule)) {
+                store().selectedRuleID = std::nullopt;
+            }
+            store().start(store().deleteRule(rule.id));
+            return;
+    }
+}
+
+void RulesPageModel::doubleClick(const MemoryRule& rule) {
+    select(rule);
+    if (PathUtilities::isDirectoryAvailable(rule.folderPath, probe_)) {
+        reveal(rule);
+    }
+}
+
+void RulesPageModel::reveal(const MemoryRule& rule) {
+    context_.desktop.openFolder(rule.folderPath);
+}
+
+// ---- Inspector ----
+
+std::optional<RuleInspectorDescription> RulesPageModel::inspector() const {
+    const std::optional<MemoryRule> rule = selectedRule();
+    if (!rule) {
+        return std::nullopt;
+    }
+    return describeRuleInspector(*rule, applications_, probe_);
+}
+
+void RulesPageModel::perform(RuleInspectorAction action, const MemoryRule& rule) {
+    switch (action) {
+        case RuleInspectorAction::copyPath:
+            copyPath(rule);
+            return;
+        case RuleInspectorAction::reveal:
+            reveal(rule);
+            return;
+        case RuleInspectorAction::togglePin:
+            store().start(store().togglePin(rule));
+            return;
+    }
+}
+
+void RulesPageModel::copyPath(const MemoryRule& rule) {
+    context_.clipboard.setText(rule.folderPath);
+    std::string shown = PathUtilities::abbreviatingHome(rule.folderPath, probe_);
+    if (shown.empty()) {
+        shown = rule.folderPath;
+    }
+    store().showBanner(StatusBanner::Style::info, L10n("Copied path: ", "已复制路径：") + shown);
+}
+
+// ---- Promotion sheet ----
+
+void RulesPageModel::setPrefixInput(std::string text) {
+    prefixInput_ = std::move(text);
+    changed.emit();
+}
+
+std::optional<RulesPageTexts::PromotionSheet> RulesPageModel::promotionSheet() const {
+    if (!promotingRule_) {
+        return std::nullopt;
+    }
+    std::string folder = PathUtilities::abbreviatingHome(promotingRule_->folderPath, probe_);
+    return RulesPageTexts::promotionSheet(*promotingRule_,
+                                          folder.empty() ? promotingRule_->folderPath : folder);
+}
+
+void RulesPageModel::cancelPromotion() {
+    promotingRule_.reset();
+    changed.emit();
+}
+
+void RulesPageModel::confirmPromotion() {
+    if (!promotingRule_) {
+        return;
+    }
+    MemoryRule rule = std::move(*promotingRule_);
+    std::string prefix = prefixInput_;
+    promotingRule_.reset();
+    changed.emit();
+    store().start(store().promoteToPathPrefix(std::move(rule), std::move(prefix)));
+}
+
+// ---- Toolbar ----
+
+void RulesPageModel::exportJSON() {
+    store().start(handleExportJSON(context_));
+}
+
+void RulesPageModel::openImportSheet() {
+    showingImportSheet_ = true;
+    changed.emit();
+}
+
+void RulesPageModel::setSelectedImportStrategy(ImportStrategy strategy) {
+    selectedImportStrategy_ = strategy;
+    changed.emit();
+}
+
+void RulesPageModel::cancelImport() {
+    showingImportSheet_ = false;
+    changed.emit();
+}
+
+void RulesPageModel::chooseImportFile() {
+    const ImportStrategy strategy = selectedImportStrategy_;
+    showingImportSheet_ = false;
+    changed.emit();
+    store().start(handleImportJSON(context_, strategy));
+}
+
+void RulesPageModel::requestReset() {
+    showingResetConfirm_ = true;
+    changed.emit();
+}
+
+void RulesPageModel::cancelReset() {
+    showingResetConfirm_ = false;
+    changed.emit();
+}
+
+void RulesPageModel::confirmReset() {
+    showingResetConfirm_ = false;
+    changed.emit();
+    store().start(store().resetAllData());
+}
+
+Task<void> RulesPageModel::handleExportJSON(SettingsPageContext context) {
+    SettingsStore& store = context.store;
+    std::optional<std::string> backup;
+    std::exception_ptr failure;
+    try {
+        backup = co_await store.exportRulesJSON();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::optional<std::string> written;
+    if (!failure && backup) {
+        try {
+            written = context.fileDialogs.saveJSONData(
+                *backup, RulesPageTexts::exportFilename(store.clock().now()));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        store.showBanner(StatusBanner::Style::error, L10n("Export failed: ", "导出失败：") +
+                                                         SettingsStore::formatError(failure));
+    } else if (written) {
+        const std::string name = std::filesystem::path(*written).filename().string();
+        store.showBanner(StatusBanner::Style::success, L10n("Exported to ", "已导出至 ") + name);
+    }
+}
+
+Task<void> RulesPageModel::handleImportJSON(SettingsPageContext context, ImportStrategy strategy) {
+    SettingsStore& store = context.store;
+    std::exception_ptr failure;
+    std::optional<std::string> data;
+    try {
+        data = context.fileDialogs.openJSONData();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure && data) {
+        try {
+            co_await store.importRulesJSON(std::move(*data), strategy);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        store.showBanner(StatusBanner::Style::error, L10n("Import failed: ", "导入失败：") +
+                                                         SettingsStore::formatError(failure));
+    }
+}
+
+}  // namespace wayrune

@@ -1,0 +1,254 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "SettingsUI/Store/SettingsStore.hpp"
+#include "SettingsUITests/Rules/RulesPageFixture.hpp"
+#include "WayruneCore/WayruneError.hpp"
+
+namespace wayrune::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class RulesPageModelTest : public ::testing::Test, protected RulesPageFixture {
+protected:
+    RulesPageModelTest() {
+        std::vector<MemoryRule> rules{
+            makeRule(1, ContextKey::domain("github.com"), PanelActionType::open, "/Users/me/Code"),
+            makeRule(2, ContextKey::group("Ops", "org.telegram.desktop"), PanelActionType::save,
+                     "/Users/me/Downloads", /*pinned=*/true),
+            makeRule(3, ContextKey::app("org.gimp.GIMP", AppCategory::creative),
+                     PanelActionType::unknown, "/Users/me/Pictures", true, "holiday shots"),
+        };
+        // The store reloads its rules after every change; the memory store still has them.
+        harness.memory.allRulesReply.returns(rules);
+        store().rules = std::move(rules);
+    }
+    // The rule made with number `index` + 1, wherever the store's order puts it.
+    const MemoryRule& rule(std::size_t index) {
+        const Uuid id = SequentialUuidGenerator::uuidNumber(index + 1);
+        for (const MemoryRule& candidate : store().rules.get()) {
+            if (candidate.id == id) {
+                return candidate;
+            }
+        }
+        throw std::logic_error("no such rule");
+    }
+};
+
+TEST_F(RulesPageModelTest, ListsTheStoreRulesThatTheSearchAndFilterKeep) {
+    page->setSearchQuery("  \n ");
+    EXPECT_THAT(listedValues(), ElementsAre("github.com", "Ops", "org.gimp.GIMP"));
+    EXPECT_TRUE(page->showsClearButton());
+    page->setSearchQuery("GITHUB");
+    EXPECT_THAT(listedValues(), ElementsAre("github.com"));
+    page->setSearchQuery("holiday");
+    EXPECT_THAT(listedValues(), ElementsAre("org.gimp.GIMP"));
+    page->clearSearch();
+    EXPECT_FALSE(page->showsClearButton());
+    page->setFilter(RuleFilter::pinned);
+    EXPECT_THAT(listedValues(), ElementsAre("Ops", "org.gimp.GIMP"));
+    page->setFilter(RuleFilter::open);
+    EXPECT_THAT(listedValues(), ElementsAre("github.com"));
+
+    // A refresh of the store's rules is listed at once.
+    store().rules = std::vector<MemoryRule>{rule(1)};
+    EXPECT_TRUE(listedValues().empty());
+    page->setFilter(RuleFilter::all);
+    EXPECT_THAT(listedValues(), ElementsAre("Ops"));
+}
+
+TEST_F(RulesPageModelTest, TellsAnEmptyStoreFromASearchThatMatchesNothing) {
+    EXPECT_EQ(page->emptyState(), std::nullopt);
+    page->setSearchQuery("nothing like this");
+    ASSERT_TRUE(page->emptyState());
+    EXPECT_EQ(page->emptyState()->title, "No Matching Rules");
+    EXPECT_EQ(page->emptyState()->symbolName, "magnifyingglass");
+    store().rules = std::vector<MemoryRule>{};
+    EXPECT_EQ(page->emptyState()->title, "No Path Rules Yet");
+    page->clearSearch();
+    EXPECT_EQ(page->emptyState()->symbolName, "folder.badge.questionmark");
+}
+
+TEST_F(RulesPageModelTest, KeepsAHiddenSelectionAndShowsItsInspectorWhenItMatchesAgain) {
+    page->select(rule(1));
+    ASSERT_TRUE(page->inspector());
+    EXPECT_EQ(page->inspector()->storageKey, "contact|org.telegram.desktop#group|Ops");
+    page->setSearchQuery("github");
+    EXPECT_FALSE(page->selectedRule());
+    EXPECT_FALSE(page->inspector());
+    EXPECT_EQ(store().selectedRuleID.get(), rule(1).id);
+    page->clearSearch();
+    ASSERT_TRUE(page->selectedRule());
+    EXPECT_EQ(page->selectedRule()->id, rule(1).id);
+}
+
+TEST_F(RulesPageModelTest, ClearsTheSelectionOfADeletedRuleBeforeTheStoreDeletesIt) {
+    harness.memory.deleteRuleReply.hold();
+    page->select(rule(0));
+    page->perform(RuleRowAction::remove, rule(1));
+    EXPECT_EQ(store().selectedRuleID.get(), rule(0).id);
+
+    const Uuid selected = rule(0).id;
+    page->perform(RuleRowAction::remove, rule(0));
+    EXPECT_EQ(store().selectedRuleID.get(), std::nullopt);
+    run();
+    EXPECT_THAT(harness.memory.deletedRuleIDs, ElementsAre(rule(1).id, selected));
+}
+
+TEST_F(RulesPageModelTest, PromotesWithTheTextAsTypedAfterClosingTheSheet) {
+    page->perform(RuleRowAction::promote, rule(0));
+    ASSERT_TRUE(page->promotingRule());
+    EXPECT_EQ(page->prefixInput(), "github.com/");
+    ASSERT_TRUE(page->promotionSheet());
+    EXPECT_THAT(page->promotionSheet()->explanation, ::testing::HasSubstr("“github.com”"));
+    page->cancelPromotion();
+    run();
+    EXPECT_FALSE(page->promotingRule());
+    EXPECT_TRUE(harness.memory.promoteCalls.empty());
+
+    // The prefilled text goes to the store as it is; the store turns it down.
+    page->perform(RuleRowAction::promote, rule(0));
+    page->confirmPromotion();
+    run();
+    EXPECT_TRUE(harness.memory.promoteCalls.empty());
+    ASSERT_TRUE(store().banner.get());
+    EXPECT_EQ(store().banner.get()->style, StatusBanner::Style::warning);
+
+    harness.memory.promoteReply.hold();
+    page->perform(RuleRowAction::promote, rule(0));
+    page->setPrefixInput("github.com/wayrune/app");
+    page->confirmPromotion();
+    EXPECT_FALSE(page->promotingRule());
+    run();
+    ASSERT_EQ(harness.memory.promoteCalls.size(), 1u);
+    EXPECT_EQ(harness.memory.promoteCalls[0].prefix, "github.com/wayrune/app");
+    EXPECT_EQ(page->prefixInput(), "github.com/wayrune/app");
+}
+
+TEST_F(RulesPageModelTest, PinsFromRowAndInspectorAndRevealsOnlyAvailableFolders) {
+    page->perform(RuleRowAction::togglePin, rule(0));
+    page->perform(RuleInspectorAction::togglePin, rule(1));
+    run();
+    ASSERT_EQ(harness.memory.setPinnedCalls.size(), 2u);
+    EXPECT_TRUE(harness.memory.setPinnedCalls[0].pinned);
+    EXPECT_FALSE(harness.memory.setPinnedCalls[1].pinned);
+
+    page->doubleClick(rule(2));  // /Users/me/Pictures does not exist
+    page->doubleClick(rule(0));
+    EXPECT_EQ(store().selectedRuleID.get(), rule(0).id);
+    EXPECT_THAT(desktop.openedFolders, ElementsAre("/Users/me/Code"));
+}
+
+TEST_F(RulesPageModelTest, CopiesTheFullPathAndNamesItWithTheHomeAbbreviated) {
+    page->select(rule(2));
+    const auto inspector = page->inspector();
+    ASSERT_TRUE(inspector);
+    std::vector<RuleInspectorAction> actions;
+    for (const auto& button : inspector->buttons) {
+        actions.push_back(button.action);
+    }
+    EXPECT_THAT(actions,
+                ElementsAre(RuleInspectorAction::copyPath, RuleInspectorAction::togglePin));
+    EXPECT_EQ(inspector->buttons.back().label, "Unpin");
+
+    page->perform(RuleInspectorAction::copyPath, rule(2));
+    EXPECT_EQ(clipboard.text, "/Users/me/Pictures");
+    ASSERT_TRUE(store().banner.get());
+    EXPECT_EQ(store().banner.get()->message, "Copied path: ~/Pictures");
+}
+
+TEST_F(RulesPageModelTest, TitlesApplicationRulesByTheInstalledApplicationsName) {
+    EXPECT_EQ(page->row(rule(2)).title, "org.gimp.GIMP");
+    registry.installed["org.gimp.GIMP"] = {"GNU Image Manipulation Program", "gimp"};
+    EXPECT_EQ(page->row(rule(2)).title, "GNU Image Manipulation Program");
+    EXPECT_EQ(page->row(rule(1)).title, "Group · Ops");
+}
+
+TEST_F(RulesPageModelTest, KeepsTheImportStrategyBetweenOpeningsAndResetsOnlyWhenConfirmed) {
+    page->openImportSheet();
+    page->setSelectedImportStrategy(ImportStrategy::replaceAll);
+    page->cancelImport();
+    EXPECT_FALSE(page->showingImportSheet());
+    page->openImportSheet();
+    EXPECT_EQ(page->selectedImportStrategy(), ImportStrategy::replaceAll);
+
+    page->requestReset();
+    page->cancelReset();
+    run();
+    EXPECT_FALSE(page->showingResetConfirm());
+    page->requestReset();
+    page->confirmReset();
+    run();
+    EXPECT_FALSE(page->showingResetConfirm());
+    EXPECT_EQ(std::count(harness.memory.calls.begin(), harness.memory.calls.end(), "resetAll"), 1);
+}
+
+class RulesBackupTest : public RulesPageModelTest {
+protected:
+    std::string bannerText() {
+        return store().banner.get() ? store().banner.get()->message : std::string("<none>");
+    }
+};
+
+TEST_F(RulesBackupTest, ProposesTheUTCDateAndNamesTheWrittenFile) {
+    // 5 March 2026, 07:30 at UTC+8 is 4 March 23:30 UTC.
+    harness.clock.setWallTime(1'772'667'000);
+    panels.answers.push_back("/Users/me/Backups/mine.json");
+    harness.run(RulesPageModel::handleExportJSON(context()));
+    EXPECT_THAT(panels.defaultFilenames, ElementsAre("Wayrune-Rules-2026-03-04.json"));
+    EXPECT_TRUE(files.files.contains("/Users/me/Backups/mine.json"));
+    EXPECT_EQ(bannerText(), "Exported to mine.json");
+}
+
+TEST_F(RulesBackupTest, ShowsNothingWhenTheSavePanelIsCancelled) {
+    harness.run(RulesPageModel::handleExportJSON(context()));
+    EXPECT_EQ(panels.defaultFilenames.size(), 1u);
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_EQ(bannerText(), "<none>");
+}
+
+TEST_F(RulesBackupTest, ReportsAFailedBuildWithoutAPanelAndAFailedWrite) {
+    harness.memory.exportReply.thenThrows(WayruneError::storage("disk I/O error"));
+    harness.run(RulesPageModel::handleExportJSON(context()));
+    EXPECT_TRUE(panels.defaultFilenames.empty());
+    EXPECT_THAT(bannerText(), ::testing::StartsWith("Export failed: "));
+    EXPECT_THAT(bannerText(), ::testing::HasSubstr("disk I/O error"));
+
+    panels.answers.push_back("/locked/out.json");
+    files.unwritable["/locked/out.json"] = true;
+    harness.run(RulesPageModel::handleExportJSON(context()));
+    EXPECT_THAT(bannerText(), ::testing::StartsWith("Export failed: "));
+    EXPECT_THAT(bannerText(), ::testing::HasSubstr("/locked/out.json"));
+}
+
+TEST_F(RulesBackupTest, ReportsAFileThatIsNoBackupAndLeavesTheRulesAlone) {
+    panels.answers.push_back("/Users/me/notes.json");
+    files.files["/Users/me/notes.json"] = "{\"hello\": 1}";
+    harness.run(RulesPageModel::handleImportJSON(context(), ImportStrategy::replaceAll));
+    EXPECT_THAT(bannerText(), ::testing::StartsWith("Import failed: "));
+    EXPECT_TRUE(harness.memory.importCalls.empty());
+    EXPECT_EQ(store().rules->size(), 3u);
+
+    harness.run(RulesPageModel::handleImportJSON(context(), ImportStrategy::replaceAll));
+    EXPECT_THAT(bannerText(), ::testing::StartsWith("Import failed: "));  // cancelled: unchanged
+}
+
+TEST(RulesBackupSafeMode, ReplacesTheStoresRefusalWithTheImportFailure) {
+    RulesPageFixture fixture(/*storageDegraded=*/true);
+    fixture.panels.answers.push_back("/Users/me/backup.json");
+    fixture.files.files["/Users/me/backup.json"] = RuleExportBundle{}.toBackupJSON();
+    fixture.harness.run(
+        RulesPageModel::handleImportJSON(fixture.context(), ImportStrategy::mergeKeepExisting));
+    ASSERT_TRUE(fixture.store().banner.get());
+    EXPECT_THAT(fixture.store().banner.get()->message, ::testing::StartsWith("Import failed: "));
+    EXPECT_EQ(fixture.store().banner.get()->style, StatusBanner::Style::error);
+    EXPECT_TRUE(fixture.harness.memory.importCalls.empty());
+
+    // An export in safe mode is refused by the store: no panel opens.
+    fixture.harness.run(RulesPageModel::handleExportJSON(fixture.context()));
+    EXPECT_TRUE(fixture.panels.defaultFilenames.empty());
+}
+
+}  // namespace
+}  // namespace wayrune::test
