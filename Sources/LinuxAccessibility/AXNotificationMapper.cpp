@@ -18,9 +18,16 @@ std::vector<AXMappedNotification> AXNotificationMapper::map(const AtspiEvent& ev
     if (type.starts_with("object:children-changed")) {
         if (source.role(event.source) == "desktop frame") {
             // A new application registered: its windows may be up already.
-            if (type.ends_with(":add") && event.child) {
-                if (const auto owner = source.processOf(event.child))
-                    add("AXWindowCreated", event.child, *owner);
+            if (event.child) {
+                if (const auto owner = tree.processOfApplication(event.child)) {
+                    if (type.ends_with(":add")) {
+                        add("AXWindowCreated", event.child, *owner);
+                    } else if (type.ends_with(":remove")) {
+                        // An application left the bus, often without closing its windows
+                        // first: whatever it showed is gone.
+                        add("AXUIElementDestroyed", event.child, *owner);
+                    }
+                }
             }
             return result;
         }
@@ -48,7 +55,10 @@ std::vector<AXMappedNotification> AXNotificationMapper::map(const AtspiEvent& ev
         add("AXFocusedWindowChanged", event.source, pid);
         return result;
     }
-    if (type == "object:state-changed:showing" && tree.isTopLevel(event.source)) {
+    // A window seen before is known without asking: an application that is quitting
+    // hides its windows and may no longer answer.
+    if (type == "object:state-changed:showing" &&
+        (seenWindows.contains(event.source) || tree.isTopLevel(event.source))) {
         if (event.detail1 == 1) {
             firstSight(event.source);
             add("AXWindowCreated", event.source, pid);

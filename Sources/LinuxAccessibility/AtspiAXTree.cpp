@@ -48,6 +48,8 @@ AtspiNode AtspiAXTree::application(std::int32_t pid) {
     // Chromium's dialogs belong to an application the desktop does not list.
     if (const auto found = eventApplications.find(pid); found != eventApplications.end())
         return found->second;
+    if (const auto found = departed.find(pid); found != departed.end())
+        return found->second;
     return 0;
 }
 
@@ -64,9 +66,23 @@ std::optional<std::int32_t> AtspiAXTree::processOf(AtspiNode node) {
     return busSource.processOf(node);
 }
 
+std::optional<std::int32_t> AtspiAXTree::processOfApplication(AtspiNode app) {
+    for (const auto* known : {&applications, &eventApplications, &departed}) {
+        for (const auto& [pid, node] : *known) {
+            if (node == app)
+                return pid;
+        }
+    }
+    return busSource.processOf(app);
+}
+
 std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
     if (app == 0 || isSelf(app))
         return {};
+    for (const auto& [pid, gone] : departed) {
+        if (gone == app)
+            return {};
+    }
     std::vector<AtspiNode> result;
     AtspiNode active = 0;
     const auto count = busSource.childCount(app);
@@ -202,7 +218,7 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
     record.subrole = role.subrole;
     record.title = titleOf(node, busRole, role);
     record.description = busSource.description(node);
-    record.identifier = busSource.accessibleId(node);
+    record.identifier = accessibleIdOf(node);
     if (AXVocabulary::isCollectionRole(busRole) && record.description.empty())
         record.description = busSource.name(node);  // "Files", "Sidebar"
 
@@ -307,6 +323,21 @@ std::optional<AtspiAXTree::TextState> AtspiAXTree::text(AtspiNode node) {
     return state;
 }
 
+std::string AtspiAXTree::accessibleIdOf(AtspiNode node) {
+    // After this many objects without one, an application is taken to have none.
+    constexpr int enough = 48;
+    const auto pid = busSource.processOf(node).value_or(0);
+    auto& empty = emptyIdentifiers[pid];
+    if (empty >= enough)
+        return {};
+    auto identifier = busSource.accessibleId(node);
+    if (identifier.empty())
+        ++empty;
+    else
+        empty = std::numeric_limits<int>::min();  // it has ids: always ask
+    return identifier;
+}
+
 const RecognisedDialog* AtspiAXTree::dialogOf(AtspiNode window) {
     if (window == 0 || isSelf(window))
         return nullptr;
@@ -347,9 +378,20 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         focusedByProcess[event.pid] = event.source;
         return;
     }
-    if (type.starts_with("object:children-changed") && isApplication(event.source) == false &&
+    if (type.starts_with("object:children-changed") &&
         busSource.role(event.source) == "desktop frame") {
+        const auto pid = event.child ? processOfApplication(event.child) : std::nullopt;
         applications.clear();
+        if (type.ends_with(":remove") && event.child) {
+            if (pid) {
+                departed[*pid] = event.child;
+                eventApplications.erase(*pid);
+                eventWindows.erase(*pid);
+                focusedByProcess.erase(*pid);
+            }
+        } else if (type.ends_with(":add") && pid) {
+            departed.erase(*pid);
+        }
         return;
     }
     const bool gone =

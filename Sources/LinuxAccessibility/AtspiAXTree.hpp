@@ -52,12 +52,17 @@ public:
 
     AtspiSource& source() { return busSource; }
 
-    // The application object of a process; 0 for none and for this process.
+    // The application object of a process; 0 for none and for this process. An
+    // application that left the bus while its process lives on is still given, with no
+    // windows.
     AtspiNode application(std::int32_t pid);
     bool isApplication(AtspiNode node);
     // Whether the object is a window: a direct child of an application.
     bool isTopLevel(AtspiNode node);
     std::optional<std::int32_t> processOf(AtspiNode node);
+    // The process of an application object, from what is known of it first: an
+    // application that just left the bus can no longer be asked.
+    std::optional<std::int32_t> processOfApplication(AtspiNode application);
 
     // The shown windows of an application, the active one first.
     std::vector<AtspiNode> windows(AtspiNode application);
@@ -95,6 +100,7 @@ private:
 
     bool isSelf(AtspiNode node);
     std::string titleOf(AtspiNode node, const std::string& busRole, const AXRoleName& role);
+    std::string accessibleIdOf(AtspiNode node);
     void forgetWindow(AtspiNode window);
 
     AtspiSource& busSource;
@@ -103,6 +109,12 @@ private:
     std::unordered_map<std::int32_t, AtspiNode> eventApplications;  // learnt from events
     std::unordered_map<std::int32_t, std::set<AtspiNode>> eventWindows;
     std::unordered_map<std::int32_t, AtspiNode> focusedByProcess;
+    // Applications that left the bus, by process: a process may linger after it did, and
+    // its windows are gone even though the library still remembers them.
+    std::unordered_map<std::int32_t, AtspiNode> departed;
+    // Per process, how many objects answered without an accessible id: GTK 3 and Qt give
+    // none at all, and each question is a round trip.
+    std::unordered_map<std::int32_t, int> emptyIdentifiers;
     std::unordered_map<AtspiNode, Recognition> recognitions;
     std::unordered_map<AtspiNode, AtspiNode> dialogWindowOf;  // tagged object → its window
 };

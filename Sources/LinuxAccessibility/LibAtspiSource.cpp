@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "LinuxAccessibility/AccessibilityBus.hpp"
@@ -131,12 +133,16 @@ struct LibAtspiSource::Impl {
     bool failed(AtspiAccessible* object, GError* error) {
         if (!error)
             return false;
-        // The library passes the D-Bus error on as its message.
-        const bool timeout =
-            (error->message &&
-             (std::strstr(error->message, "NoReply") || std::strstr(error->message, "timeout") ||
-              std::strstr(error->message, "Timeout") ||
-              std::strstr(error->message, "did not receive a reply")));
+        // The library passes the D-Bus error on as its message ("Did not receive a reply",
+        // "org.freedesktop.DBus.Error.NoReply", "Timeout was reached").
+        std::string message = error->message ? error->message : "";
+        for (auto& c : message)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool timeout = message.find("noreply") != std::string::npos ||
+                             message.find("no reply") != std::string::npos ||
+                             message.find("receive a reply") != std::string::npos ||
+                             message.find("timeout") != std::string::npos ||
+                             message.find("timed out") != std::string::npos;
         if (timeout && object)
             failedUntil[busNameOf(object)] = std::chrono::steady_clock::now() + failFastPeriod;
         g_error_free(error);

@@ -193,8 +193,9 @@ X11Session::X11Session(Post post) : post(std::move(post)) {
     input = std::make_unique<Connection>(inputDisplay);
     int opcode = 0;
     if (XQueryExtension(inputDisplay, "XInputExtension", &opcode, &event, &error)) {
+        // Raw events reach the root window regardless of grabs from version 2.1 on.
         int xiMajor = 2;
-        int xiMinor = 0;
+        int xiMinor = 2;
         if (XIQueryVersion(inputDisplay, &xiMajor, &xiMinor) == Success) {
             xinputOpcode = opcode;
             std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};

@@ -33,7 +33,7 @@ constexpr std::array catalog{
     SymbolCatalogEntry{"eye.slash", "view-conceal-symbolic", "\u25CC"},
     SymbolCatalogEntry{"eye.slash.fill", "view-conceal-symbolic", "\u25CC"},
     SymbolCatalogEntry{"folder", "folder-symbolic", "\u25A1"},
-    SymbolCatalogEntry{"folder.badge.gearshape", "folder-saved-search-symbolic", "\u25A4"},
+    SymbolCatalogEntry{"folder.badge.gearshape", "folder-symbolic", "\u25A4"},
     SymbolCatalogEntry{"folder.badge.minus", "media-playback-pause-symbolic", "\u2212"},
     SymbolCatalogEntry{"folder.badge.plus", "folder-new-symbolic", "\u229E"},
     SymbolCatalogEntry{"folder.badge.questionmark", "dialog-question-symbolic", "?"},

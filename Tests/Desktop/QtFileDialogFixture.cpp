@@ -1,11 +1,16 @@
 // A Qt application that shows Qt's own (non-native) file dialog, for the desktop tests:
 //   wayrune-qt-file-dialog --save|--open --dir <folder> [--file <name>] [--caption <text>]
+//                          [--write]
 // (Qt itself takes "-name" and "-title" on X11, hence the other option names.)
 // Prints the chosen path and exits 0 when the dialog is accepted, exits 1 when cancelled.
+// With --write it behaves like an editor: it writes the chosen file once the dialog has
+// closed and runs on for a moment before it quits.
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,6 +19,7 @@ int main(int argc, char** argv) {
     QString folder;
     QString name;
     QString title = "Qt Fixture";
+    bool write = false;
     for (int i = 1; i < args.size(); ++i) {
         const auto& arg = args[i];
         if (arg == "--save") {
@@ -24,6 +30,8 @@ int main(int argc, char** argv) {
             folder = args[++i];
         } else if (arg == "--file" && i + 1 < args.size()) {
             name = args[++i];
+        } else if (arg == "--write") {
+            write = true;
         } else if (arg == "--caption" && i + 1 < args.size()) {
             title = args[++i];
         }
@@ -36,6 +44,15 @@ int main(int argc, char** argv) {
         dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return 1;
-    QTextStream(stdout) << dialog.selectedFiles().first() << "\n";
-    return 0;
+    const QString chosen = dialog.selectedFiles().first();
+    QTextStream(stdout) << chosen << "\n";
+    if (!write)
+        return 0;
+    QFile file(chosen);
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
+    file.write("saved\n");
+    file.close();
+    QTimer::singleShot(1500, &app, &QApplication::quit);
+    return app.exec();
 }

@@ -284,6 +284,20 @@ TEST(AtspiAXTreeTest, KeepsWindowsThatOnlyEventsName) {
     EXPECT_EQ(tree.application(loaded.pid), loaded.app);
 }
 
+TEST(AtspiAXTreeTest, AnApplicationThatLeftTheBusHasNoWindows) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    const auto desktop = loaded.source.addApplication(
+        {{"role", "desktop frame"}, {"pid", 1}, {"children", nlohmann::json::array()}});
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    ASSERT_EQ(tree.windows(tree.application(loaded.pid)).size(), 1u);
+    // The process is still ending, and the library still remembers its objects.
+    tree.noteEvent({"object:children-changed:remove", desktop, 1, 0, 0, loaded.app});
+    loaded.source.removeApplication(loaded.app);
+    EXPECT_EQ(tree.application(loaded.pid), loaded.app);
+    EXPECT_TRUE(tree.windows(loaded.app).empty());
+}
+
 TEST(AtspiAXTreeTest, NeverReadsItsOwnProcess) {
     Loaded loaded;
     load(loaded, "zenity-save");

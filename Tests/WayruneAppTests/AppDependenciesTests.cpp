@@ -124,7 +124,9 @@ TEST_F(AppDependenciesTest, ContainerCarriesTheSafeModeAndAppliesTheTypingGuard)
     const auto dependencies = AppDependencies::makeDefault(loop, factory);
     EXPECT_TRUE(dependencies.isStorageDegraded);
     EXPECT_TRUE(dependencies.storageDegradedReason.has_value());
-    EXPECT_FALSE(dependencies.hasUpdateFeedConfigured);
+    // A production build always has its built-in feed.
+    EXPECT_TRUE(dependencies.hasUpdateFeedConfigured);
+    EXPECT_NE(dependencies.updateService, nullptr);
     EXPECT_FALSE(dependencies.frontmostPID().has_value());
     EXPECT_EQ(dependencies.suggestedPathPrefix("not a web address"), std::nullopt);
 

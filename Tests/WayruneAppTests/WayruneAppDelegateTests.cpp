@@ -44,7 +44,7 @@ protected:
             settings = store.get();
             return store;
         };
-        parts.makeWindowController = [this](SettingsHandle&) {
+        parts.makeWindowController = [this](SettingsHandle&, ShellActions) {
             log->push_back("makeWindowController");
             auto made = std::make_unique<FakeWindows>(log);
             windows = made.get();
@@ -176,10 +176,9 @@ TEST_F(DelegateTest, SettingsChangeAppliesInOrderAndChecksForUpdatesOnce) {
     settings->change(changed);
     loop.runUntilIdle();
     // The feed reports 1.0.0, which differs from the running 2.0.0: shown as an update.
-    EXPECT_THAT(*log,
-                ElementsAre("applyRuntimeSettings", "coordinator.applySettings",
-                            "windows.refreshTitles", "windows.installMainMenu", "status.apply",
-                            "settings.applyUpdate:1.0.0", "status.apply"));
+    EXPECT_THAT(*log, ElementsAre("applyRuntimeSettings", "coordinator.applySettings",
+                                  "windows.refreshTitles", "windows.installMainMenu",
+                                  "status.apply", "settings.applyUpdate:1.0.0", "status.apply"));
     EXPECT_EQ(updates->checkCalls, std::vector<std::string>{"2.0.0"});
     EXPECT_TRUE(delegate->hasCheckedUpdatesThisSession());
 

@@ -379,22 +379,31 @@ void SystemPanelAXDriver::handleEvent(const AtspiEvent& event) {
     for (const auto& notification : mapper->map(event)) {
         // A notification registered on the application element stands for every object
         // of the process, as the platform's application observers do.
-        const auto app = axTree->application(notification.pid);
-        std::vector<AXObserverID> targets;
+        // An application that left the bus took every object it had with it.
+        const bool applicationGone = notification.name == "AXUIElementDestroyed" &&
+                                     axTree->isApplication(notification.element);
+        const auto app =
+            applicationGone ? notification.element : axTree->application(notification.pid);
+        std::vector<std::pair<AXObserverID, std::uint64_t>> targets;
         {
             const std::lock_guard lock(observerLock);
             for (const auto& [id, observer] : observers) {
                 if (observer.pid != notification.pid)
                     continue;
                 const auto& registered = observer.registrations;
-                if (registered.contains({notification.element, notification.name}) ||
-                    (app && registered.contains({app, notification.name}))) {
-                    targets.push_back(id);
+                if (applicationGone) {
+                    for (const auto& [element, name] : registered) {
+                        if (name == notification.name)
+                            targets.emplace_back(id, element);
+                    }
+                } else if (registered.contains({notification.element, notification.name}) ||
+                           (app && registered.contains({app, notification.name}))) {
+                    targets.emplace_back(id, notification.element);
                 }
             }
         }
-        for (const auto id : targets)
-            deliverNotification(id, AXElementBox{notification.element}, notification.name);
+        for (const auto& [id, element] : targets)
+            deliverNotification(id, AXElementBox{element}, notification.name);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "PanelBridge/Host/SystemWorkspace.hpp"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -32,7 +35,9 @@ std::optional<std::string> executableOf(const std::string& procRoot, std::int32_
 
 SystemWorkspace::SystemWorkspace(std::string root) : procRoot(std::move(root)) {}
 
-SystemWorkspace::SystemWorkspace(MainLoop& loop, std::string root) : procRoot(std::move(root)) {
+SystemWorkspace::SystemWorkspace(MainLoop& mainLoop, std::string root)
+    : procRoot(std::move(root)), loop(&mainLoop) {
+    auto& loop = mainLoop;
     x11 = X11Session::open([&loop](std::function<void()> work) { loop.post(std::move(work)); });
     if (!x11)
         return;
@@ -43,6 +48,7 @@ SystemWorkspace::SystemWorkspace(MainLoop& loop, std::string root) : procRoot(st
 }
 
 SystemWorkspace::~SystemWorkspace() {
+    alive.reset();
     if (x11)
         x11->setRootHandler(nullptr);
 }
@@ -192,13 +198,31 @@ void SystemWorkspace::rootChanged(X11Session::RootChange change) {
             notify(Event::launch, describe(pid, apps));
     }
     for (const auto pid : knownClients) {
-        if (!now.contains(pid)) {
-            RunningApplication gone;
-            gone.pid = pid;
-            notify(Event::terminate, gone);
-        }
+        if (now.contains(pid) || !loop)
+            continue;
+        const std::weak_ptr<bool> weak = alive;
+        loop->after(terminationDelay, [this, weak, pid] {
+            if (weak.lock())
+                announceTermination(pid);
+        });
     }
     knownClients = std::move(now);
+}
+
+void SystemWorkspace::announceTermination(std::int32_t pid) {
+    // A process that closed its windows but runs on has not quit; one that has ended but
+    // was not yet reaped (a zombie) has.
+    std::ifstream stat(procRoot + "/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    const bool zombie =
+        close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+    if (!zombie && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
+        return;
+    RunningApplication gone;
+    gone.pid = pid;
+    notify(Event::terminate, gone);
 }
 
 }  // namespace wayrune

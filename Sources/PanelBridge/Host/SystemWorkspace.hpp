@@ -22,6 +22,11 @@ namespace wayrune {
 //
 // Without an X11 session every process is reported with the policy `prohibited`, no
 // frontmost application is reported and listeners are never called.
+//
+// The window manager drops a client's windows from its list before the accessibility bus
+// reports them closed; a termination is therefore announced a moment later, and only
+// when the process has really ended, so that a dialog closes before its application
+// quits, as on other platforms.
 class SystemWorkspace final : public Workspace {
 public:
     // A workspace without a session; `procRoot` replaces "/proc".
@@ -29,6 +34,9 @@ public:
     // The session's X11 display when there is one; notifications are delivered on `loop`.
     explicit SystemWorkspace(MainLoop& loop, std::string procRoot = "/proc");
     ~SystemWorkspace() override;
+
+    // How long after its last window went a process's end is announced.
+    static constexpr double terminationDelay = 0.6;
 
     std::vector<RunningApplication> runningApplications() override;
     std::optional<RunningApplication> frontmostApplication() override;
@@ -49,8 +57,11 @@ private:
     RunningApplication describe(std::int32_t pid, const std::map<std::int32_t, WindowedApp>& apps);
     void rootChanged(X11Session::RootChange change);
     void notify(Event event, const std::optional<RunningApplication>& app);
+    void announceTermination(std::int32_t pid);
 
     std::string procRoot;
+    MainLoop* loop = nullptr;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::unique_ptr<X11Session> x11;
     std::unique_ptr<AppIdentity> identity;
     std::map<Token, std::pair<Event, Listener>> listeners;

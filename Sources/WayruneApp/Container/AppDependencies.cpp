@@ -12,9 +12,11 @@
 #include "ContextProviders/Finder/AppleScriptFinderWindowProvider.hpp"
 #include "MemoryEngine/SQLiteDatabase.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
-#include "PanelBridge/Permissions/SystemPermissionManager.hpp"
 #include "PanelBridge/Host/SystemWorkspace.hpp"
+#include "PanelBridge/Permissions/SystemPermissionManager.hpp"
 #include "WayruneApp/Container/AppVersion.hpp"
+#include "Updates/CurlHTTPTransport.hpp"
+#include "Updates/FeedUpdateService.hpp"
 #include "WayruneCore/AppBundle.hpp"
 #include "WayruneCore/WayruneError.hpp"
 
@@ -57,6 +59,28 @@ std::filesystem::path createPrivateFolder(const std::filesystem::path& root,
     return folder;
 }
 
+// The feed service with the transport and clock it borrows, kept alive together for as
+// long as anyone holds the service.
+std::shared_ptr<UpdateServiceProtocol> makeFeedUpdateService(
+    MainLoop& loop, std::shared_ptr<WorkerExecutor> worker, std::shared_ptr<const WallClock> clock,
+    ServiceConfiguration configuration) {
+    struct Parts {
+        std::shared_ptr<WorkerExecutor> worker;
+        std::shared_ptr<const WallClock> clock;
+        CurlHTTPTransport transport;
+        FeedUpdateService service;
+        Parts(MainLoop& loop, std::shared_ptr<WorkerExecutor> worker,
+              std::shared_ptr<const WallClock> clock, ServiceConfiguration configuration)
+            : worker(std::move(worker)),
+              clock(std::move(clock)),
+              transport(loop, *this->worker),
+              service(transport, std::move(configuration), *this->clock) {}
+    };
+    auto parts = std::make_shared<Parts>(loop, std::move(worker), std::move(clock),
+                                         std::move(configuration));
+    return std::shared_ptr<UpdateServiceProtocol>(parts, &parts->service);
+}
+
 }  // namespace
 
 AppDependencies::MemoryEngineResult AppDependencies::makeMemoryEngineResult(
@@ -94,8 +118,8 @@ AppDependencies AppDependencies::makeDefault(MainLoop& loop, const ServiceFactor
     dependencies.appVersion = wayrune::appVersion(AppBundle::main());
 
     auto bridge = std::make_shared<AXPanelBridge>(loop, *dependencies.clock);
-    // No update service is built into the program yet, so no feed is configured.
-    dependencies.hasUpdateFeedConfigured = false;
+    auto configuration = ServiceConfiguration::fromBundle(AppBundle::main(), factory.environment);
+    dependencies.hasUpdateFeedConfigured = configuration.updateFeedURL.has_value();
 
     auto memory = makeMemoryEngineResult(factory);
     dependencies.memoryEngine = std::move(memory.engine);
@@ -105,6 +129,8 @@ AppDependencies AppDependencies::makeDefault(MainLoop& loop, const ServiceFactor
 
     dependencies.contextProvider = std::make_shared<CompositeContextProvider>();
     dependencies.finderWindowProvider = std::make_shared<AppleScriptFinderWindowProvider>();
+    dependencies.updateService =
+        makeFeedUpdateService(loop, dependencies.worker, dependencies.clock, std::move(configuration));
     if (factory.makeFloatingHUD)
         dependencies.floatingHUD = factory.makeFloatingHUD();
     dependencies.userDefaults = factory.userDefaults;

@@ -73,7 +73,7 @@ void WayruneAppDelegate::applicationDidFinishLaunching() {
         dependencies_->applyRuntimeSettings(settingsStore_ ? settingsStore_->settings()
                                                            : AppSettings{});
     if (settingsStore_ && parts_.makeWindowController) {
-        windowController_ = parts_.makeWindowController(*settingsStore_);
+        windowController_ = parts_.makeWindowController(*settingsStore_, actions());
         installStandardMainMenu();
     }
     if (dependencies_ && settingsStore_ && parts_.makeCoordinator) {

@@ -37,7 +37,9 @@ struct DelegateParts {
     std::function<AppDependencies()> makeDependencies;
     std::function<std::unique_ptr<SettingsHandle>(const AppDependencies&, SettingsCallbacks)>
         makeSettingsStore;
-    std::function<std::unique_ptr<WindowHandle>(SettingsHandle&)> makeWindowController;
+    // The windows get the delegate's actions for their menu bar.
+    std::function<std::unique_ptr<WindowHandle>(SettingsHandle&, ShellActions)>
+        makeWindowController;
     std::function<std::unique_ptr<CoordinatorHandle>(const AppDependencies&, SettingsHandle&,
                                                      CoordinatorCallbacks)>
         makeCoordinator;

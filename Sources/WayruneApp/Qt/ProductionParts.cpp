@@ -1,5 +1,6 @@
 #include "WayruneApp/Qt/ProductionParts.hpp"
 
+#include "WayruneApp/Adapters/SettingsStoreHandle.hpp"
 #include "WayruneApp/Entry/DesktopSession.hpp"
 #include "WayruneCore/WayruneConstants.hpp"
 
@@ -15,6 +16,11 @@ DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& ar
     parts.makeDependencies = [&loop] {
         auto factory = ServiceFactory::system(loop);
         return AppDependencies::makeDefault(loop, factory);
+    };
+
+    parts.makeSettingsStore = [](const AppDependencies& dependencies, SettingsCallbacks callbacks) {
+        return std::unique_ptr<SettingsHandle>(
+            std::make_unique<SettingsStoreHandle>(dependencies, std::move(callbacks)));
     };
 
     const auto environment = currentProcessEnvironment();

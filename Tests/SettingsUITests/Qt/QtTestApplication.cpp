@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStyleFactory>
 
 namespace {
 
@@ -16,6 +17,8 @@ public:
         }
         if (QApplication::instance() == nullptr) {
             application_ = std::make_unique<QApplication>(argc_, argv_);
+            // Drawings (and the review snapshots) do not depend on the desktop's style.
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         }
         // The icon theme the setup script installs; the offscreen platform names none.
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {

@@ -96,6 +96,29 @@ TEST_F(SettingsStoreStateTest, RealWriteSwitchesLanguageThenNotifiesThenPersists
     EXPECT_EQ(events, (std::vector<std::string>{"notify zh new", "callback zh persisted"}));
 }
 
+// A preferences store whose file cannot be written.
+class UnwritableDefaults final : public KeyValueStore {
+public:
+    std::optional<nlohmann::json> value(const std::string&) const override { return std::nullopt; }
+    void setValue(const std::string& key, const nlohmann::json&) override {
+        throw WayruneError::storage("cannot write " + key);
+    }
+    void removeValue(const std::string&) override {}
+};
+
+TEST(SettingsStoreUnwritableTest, AFailedSaveStillAppliesTheChange) {
+    SettingsStoreHarness h;
+    UnwritableDefaults defaults;
+    SettingsStore store(h.dependencies(), defaults,
+                        SettingsStore::Runtime{h.loop, h.clock, h.uuids});
+    store.updateSettings([](AppSettings& s) { s.appLanguage = AppLanguage::simplifiedChinese; });
+    EXPECT_EQ(store.settings().appLanguage, AppLanguage::simplifiedChinese);
+    EXPECT_TRUE(WayruneL10n::shared().isChinese());
+    EXPECT_EQ(h.settingsChanges.size(), 1U);
+    EXPECT_NO_THROW(store.completeOnboarding());
+    EXPECT_TRUE(store.hasCompletedOnboarding());
+}
+
 TEST_F(SettingsStoreStateTest, EveryObservedAssignmentAlsoFiresChanged) {
     auto& store = h.makeStore();
     int field = 0;

@@ -1,9 +1,11 @@
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QStandardPaths>
 
 #include "WayruneCore/SymbolCatalog.hpp"
 
@@ -26,7 +28,31 @@ QPixmap glyphPixmap(std::string_view glyph, int side, const QColor& color, qreal
     return pixmap;
 }
 
+// Without a desktop session (the offscreen platform, a bare window manager) Qt knows
+// neither the freedesktop icon folders nor a theme with the symbolic icons: the folders
+// are added, and Adwaita, which setup installs, is chosen when no theme is named.
+void ensureIconTheme() {
+    static const bool done = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& data :
+             QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString icons = QDir(data).filePath(QStringLiteral("icons"));
+            if (!paths.contains(icons)) {
+                paths.append(icons);
+            }
+        }
+        QIcon::setThemeSearchPaths(paths);
+        const QString theme = QIcon::themeName();
+        if (theme.isEmpty() || theme == QLatin1String("hicolor")) {
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        }
+        return true;
+    }();
+    static_cast<void>(done);
+}
+
 QIcon themeIcon(const SymbolCatalogEntry& entry) {
+    ensureIconTheme();
     return QIcon::fromTheme(QString::fromUtf8(entry.themeIconName.data(),
                                               static_cast<qsizetype>(entry.themeIconName.size())));
 }

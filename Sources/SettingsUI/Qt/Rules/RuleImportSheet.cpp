@@ -8,28 +8,28 @@
 #include <QVBoxLayout>
 
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
-#include "SettingsUI/Qt/Rules/QtText.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune {
 
 RuleImportSheet::RuleImportSheet(const RulesPageTexts::ImportSheet& texts, ImportStrategy selected,
                                  QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(toQString(texts.title));
+    setWindowTitle(QtTheme::toQString(texts.title));
     setFixedWidth(440);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(16);
 
-    auto* title = new QLabel(toQString(texts.title), this);
+    auto* title = new QLabel(QtTheme::toQString(texts.title), this);
     title->setTextFormat(Qt::PlainText);
     QFont headline = font();
     headline.setWeight(QFont::DemiBold);
     title->setFont(headline);
     layout->addWidget(title);
 
-    auto* prompt = new QLabel(toQString(texts.prompt), this);
+    auto* prompt = new QLabel(QtTheme::toQString(texts.prompt), this);
     prompt->setTextFormat(Qt::PlainText);
     prompt->setWordWrap(true);
     prompt->setForegroundRole(QPalette::PlaceholderText);
@@ -39,8 +39,8 @@ RuleImportSheet::RuleImportSheet(const RulesPageTexts::ImportSheet& texts, Impor
     auto* options = new QVBoxLayout;
     options->setSpacing(6);
     for (const RulesPageTexts::ImportOption& option : texts.options) {
-        auto* radio = new QRadioButton(actionText(option.text), this);
-        radio->setAccessibleDescription(toQString(texts.strategyLabel));
+        auto* radio = new QRadioButton(QtTheme::buttonText(option.text), this);
+        radio->setAccessibleDescription(QtTheme::toQString(texts.strategyLabel));
         radio->setChecked(option.strategy == selected);
         group->addButton(radio);
         options_[option.strategy] = radio;
@@ -64,7 +64,7 @@ RuleImportSheet::RuleImportSheet(const RulesPageTexts::ImportSheet& texts, Impor
     symbol->setPixmap(
         symbolPixmap("exclamationmark.triangle.fill", 14, orange, devicePixelRatioF()));
     warningRow->addWidget(symbol);
-    auto* warningText = new QLabel(toQString(texts.replaceAllWarning), warning_);
+    auto* warningText = new QLabel(QtTheme::toQString(texts.replaceAllWarning), warning_);
     warningText->setTextFormat(Qt::PlainText);
     warningText->setWordWrap(true);
     warningText->setFont(RulesTheme::caption(font()));
@@ -76,8 +76,8 @@ RuleImportSheet::RuleImportSheet(const RulesPageTexts::ImportSheet& texts, Impor
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* cancel = new QPushButton(actionText(texts.cancel), this);
-    auto* choose = new QPushButton(actionText(texts.chooseFile), this);
+    auto* cancel = new QPushButton(QtTheme::buttonText(texts.cancel), this);
+    auto* choose = new QPushButton(QtTheme::buttonText(texts.chooseFile), this);
     choose->setDefault(true);
     choose->setAutoDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

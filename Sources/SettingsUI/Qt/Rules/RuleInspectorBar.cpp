@@ -8,8 +8,8 @@
 
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Rules/ElidedLabel.hpp"
-#include "SettingsUI/Qt/Rules/QtText.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune {
 
@@ -53,16 +53,17 @@ RuleInspectorBar::RuleInspectorBar(QWidget* parent) : QWidget(parent) {
 }
 
 void RuleInspectorBar::display(const RuleInspectorDescription& description) {
-    title_->setText(toQString(description.title));
-    storageKey_->setFullText(toQString(description.storageKey));
-    path_->setFullText(toQString(description.folderPath));
+    title_->setText(QtTheme::toQString(description.title));
+    storageKey_->setFullText(QtTheme::toQString(description.storageKey));
+    path_->setFullText(QtTheme::toQString(description.folderPath));
     for (auto& [action, button] : shownButtons_) {
         buttons_->removeWidget(button);
         button->deleteLater();
     }
     shownButtons_.clear();
     for (const RuleInspectorButton& spec : description.buttons) {
-        auto* button = new QPushButton(symbolIcon(spec.symbolName), actionText(spec.label), this);
+        auto* button =
+            new QPushButton(symbolIcon(spec.symbolName), QtTheme::buttonText(spec.label), this);
         button->setFont(RulesTheme::caption(font()));
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         const RuleInspectorAction action = spec.action;

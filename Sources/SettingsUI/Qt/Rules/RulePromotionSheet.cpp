@@ -8,15 +8,15 @@
 #include <QVBoxLayout>
 
 #include "SettingsUI/Qt/Rules/ElidedLabel.hpp"
-#include "SettingsUI/Qt/Rules/QtText.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune {
 
 namespace {
 
 QLabel* plainLabel(const std::string& text, QWidget* parent) {
-    auto* label = new QLabel(toQString(text), parent);
+    auto* label = new QLabel(QtTheme::toQString(text), parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -26,7 +26,7 @@ QLabel* plainLabel(const std::string& text, QWidget* parent) {
 RulePromotionSheet::RulePromotionSheet(const RulesPageTexts::PromotionSheet& texts,
                                        const QString& prefix, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(toQString(texts.title));
+    setWindowTitle(QtTheme::toQString(texts.title));
     setFixedWidth(440);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
@@ -50,22 +50,22 @@ RulePromotionSheet::RulePromotionSheet(const RulesPageTexts::PromotionSheet& tex
     fieldLabel->setForegroundRole(QPalette::PlaceholderText);
     field->addWidget(fieldLabel);
     prefixField_ = new QLineEdit(prefix, this);
-    prefixField_->setPlaceholderText(toQString(texts.placeholder));
+    prefixField_->setPlaceholderText(QtTheme::toQString(texts.placeholder));
     prefixField_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     connect(prefixField_, &QLineEdit::textEdited, this, &RulePromotionSheet::prefixEdited);
     field->addWidget(prefixField_);
     layout->addLayout(field);
 
     auto* folder = new ElidedLabel(this);
-    folder->setFullText(toQString(texts.folderLine));
+    folder->setFullText(QtTheme::toQString(texts.folderLine));
     folder->setFont(RulesTheme::caption(font()));
     folder->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(folder);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* cancel = new QPushButton(actionText(texts.cancel), this);
-    auto* promote = new QPushButton(actionText(texts.promote), this);
+    auto* cancel = new QPushButton(QtTheme::buttonText(texts.cancel), this);
+    auto* promote = new QPushButton(QtTheme::buttonText(texts.promote), this);
     promote->setDefault(true);
     promote->setAutoDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -16,13 +16,13 @@
 #include <QVBoxLayout>
 
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
-#include "SettingsUI/Qt/Rules/QtText.hpp"
 #include "SettingsUI/Qt/Rules/RuleImportSheet.hpp"
 #include "SettingsUI/Qt/Rules/RuleInspectorBar.hpp"
 #include "SettingsUI/Qt/Rules/RulePromotionSheet.hpp"
 #include "SettingsUI/Qt/Rules/RuleRowDelegate.hpp"
 #include "SettingsUI/Qt/Rules/RulesListModel.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "SettingsUI/Store/SettingsStore.hpp"
 
 namespace wayrune {
@@ -55,7 +55,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 }
 
 QPushButton* toolbarButton(std::string_view symbol, const std::string& text, QWidget* parent) {
-    auto* button = new QPushButton(symbolIcon(symbol), actionText(text), parent);
+    auto* button = new QPushButton(symbolIcon(symbol), QtTheme::buttonText(text), parent);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
@@ -120,10 +120,10 @@ QWidget* RulesPageView::buildToolbar() {
     header->setSpacing(16);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    QLabel* title = plainLabel(toQString(RulesPageTexts::title()), toolbar);
+    QLabel* title = plainLabel(QtTheme::toQString(RulesPageTexts::title()), toolbar);
     title->setFont(RulesTheme::title2Semibold(font()));
     titles->addWidget(title);
-    QLabel* subtitle = plainLabel(toQString(RulesPageTexts::subtitle()), toolbar);
+    QLabel* subtitle = plainLabel(QtTheme::toQString(RulesPageTexts::subtitle()), toolbar);
     subtitle->setWordWrap(true);
     subtitle->setFont(RulesTheme::subheadline(font()));
     subtitle->setForegroundRole(QPalette::PlaceholderText);
@@ -160,7 +160,7 @@ QWidget* RulesPageView::buildToolbar() {
     boxRow->addWidget(glass);
     search_ = new QLineEdit(box);
     search_->setFrame(false);
-    search_->setPlaceholderText(toQString(RulesPageTexts::searchPlaceholder()));
+    search_->setPlaceholderText(QtTheme::toQString(RulesPageTexts::searchPlaceholder()));
     connect(search_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_->setSearchQuery(text.toStdString()); });
     boxRow->addWidget(search_, 1);
@@ -172,7 +172,7 @@ QWidget* RulesPageView::buildToolbar() {
     searchRow->addWidget(box, 1);
 
     auto* segments = new QWidget(toolbar);
-    segments->setAccessibleName(toQString(RulesPageTexts::filterLabel()));
+    segments->setAccessibleName(QtTheme::toQString(RulesPageTexts::filterLabel()));
     auto* segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(0, 0, 0, 0);
     segmentRow->setSpacing(0);
@@ -180,7 +180,7 @@ QWidget* RulesPageView::buildToolbar() {
     filters_->setExclusive(true);
     for (RuleFilter filter : allCases<RuleFilter>()) {
         auto* segment = new QToolButton(segments);
-        segment->setText(actionText(label(filter)));
+        segment->setText(QtTheme::buttonText(label(filter)));
         segment->setCheckable(true);
         filters_->addButton(segment, static_cast<int>(filter));
         segmentRow->addWidget(segment);
@@ -258,7 +258,7 @@ QLabel* RulesPageView::emptyTitle() const {
 }
 
 void RulesPageView::syncLocalState() {
-    const QString query = toQString(model_->searchQuery());
+    const QString query = QtTheme::toQString(model_->searchQuery());
     if (search_->text() != query) {
         search_->setText(query);
     }
@@ -288,8 +288,8 @@ void RulesPageView::syncContent() {
         emptySymbol_->setPixmap(symbolPixmap(empty->symbolName, 48,
                                              RulesTheme::color(ThemeColor::secondary, palette()),
                                              devicePixelRatioF()));
-        emptyTitle_->setText(toQString(empty->title));
-        emptyDescription_->setText(toQString(empty->description));
+        emptyTitle_->setText(QtTheme::toQString(empty->title));
+        emptyDescription_->setText(QtTheme::toQString(empty->description));
         content_->setCurrentWidget(emptyState_);
         return;
     }
@@ -304,7 +304,8 @@ void RulesPageView::syncContent() {
 
 void RulesPageView::syncSheets() {
     if (auto sheet = model_->promotionSheet(); sheet && !promotionSheet_) {
-        promotionSheet_ = new RulePromotionSheet(*sheet, toQString(model_->prefixInput()), this);
+        promotionSheet_ =
+            new RulePromotionSheet(*sheet, QtTheme::toQString(model_->prefixInput()), this);
         promotionSheet_->setAttribute(Qt::WA_DeleteOnClose);
         promotionSheet_->setWindowModality(Qt::WindowModal);
         connect(promotionSheet_, &RulePromotionSheet::prefixEdited, this,
@@ -334,16 +335,16 @@ void RulesPageView::syncSheets() {
 
     if (model_->showingResetConfirm() && !resetAlert_) {
         const RulesPageTexts::ResetAlert texts = RulesPageTexts::resetAlert();
-        resetAlert_ = new QMessageBox(QMessageBox::Warning, toQString(texts.title),
-                                      toQString(texts.title), QMessageBox::NoButton, this);
+        resetAlert_ = new QMessageBox(QMessageBox::Warning, QtTheme::toQString(texts.title),
+                                      QtTheme::toQString(texts.title), QMessageBox::NoButton, this);
         resetAlert_->setTextFormat(Qt::PlainText);
-        resetAlert_->setInformativeText(toQString(texts.message));
+        resetAlert_->setInformativeText(QtTheme::toQString(texts.message));
         resetAlert_->setAttribute(Qt::WA_DeleteOnClose);
         resetAlert_->setWindowModality(Qt::WindowModal);
         QPushButton* cancel =
-            resetAlert_->addButton(actionText(texts.cancel), QMessageBox::RejectRole);
-        QPushButton* confirm =
-            resetAlert_->addButton(actionText(texts.confirm), QMessageBox::DestructiveRole);
+            resetAlert_->addButton(QtTheme::buttonText(texts.cancel), QMessageBox::RejectRole);
+        QPushButton* confirm = resetAlert_->addButton(QtTheme::buttonText(texts.confirm),
+                                                      QMessageBox::DestructiveRole);
         resetAlert_->setDefaultButton(cancel);
         resetAlert_->setEscapeButton(cancel);
         connect(resetAlert_, &QMessageBox::buttonClicked, this,

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
+
 namespace wayrune::RulesTheme {
 
 namespace {
@@ -24,18 +26,9 @@ QColor color(ThemeColor color, const QPalette& palette) {
             return palette.color(QPalette::PlaceholderText);
         case ThemeColor::accent:
             return palette.color(QPalette::Highlight);
-        case ThemeColor::blue:
-            return QColor(0x0A, 0x7A, 0xFF);
-        case ThemeColor::green:
-            return QColor(0x28, 0xA7, 0x45);
-        case ThemeColor::orange:
-            return QColor(0xF0, 0x8C, 0x00);
-        case ThemeColor::red:
-            return QColor(0xE5, 0x39, 0x35);
-        case ThemeColor::yellow:
-            return QColor(0xE0, 0xB0, 0x00);
+        default:
+            return QtTheme::color(color);
     }
-    return palette.color(QPalette::WindowText);
 }
 
 QColor withOpacity(QColor color, qreal opacity) {

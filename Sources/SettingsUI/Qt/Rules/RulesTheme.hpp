@@ -8,9 +8,9 @@
 
 namespace wayrune::RulesTheme {
 
-// The concrete colour of a named colour on a palette: the palette's text, placeholder
-// and highlight colours for primary, secondary and accent, fixed system colours for the
-// rest.
+// The concrete colour of a named colour on a widget's palette: its text, placeholder and
+// highlight colours for primary, secondary and accent, the shared theme's fixed colours
+// for the rest.
 QColor color(ThemeColor color, const QPalette& palette);
 
 // `color` with its alpha set to `opacity` (0 to 1).

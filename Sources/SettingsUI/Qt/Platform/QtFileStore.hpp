@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SettingsUI/Platform/FileStore.hpp"
+
+namespace wayrune {
+
+// Files through Qt: writes through `QSaveFile` (a temporary beside the target, renamed
+// over it on success), reads through `QFile`.
+class QtFileStore final : public FileStore {
+public:
+    void writeAtomically(const std::string& path, const std::string& data) override;
+    std::string readAll(const std::string& path) override;
+};
+
+}  // namespace wayrune

@@ -1,0 +1,234 @@
+// The bridge on the real driver against real dialogs: zenity's GTK 3 dialogs and Qt's own
+// file dialog (the project's fixture). Run by scripts/desktop-test.sh in a virtual X
+// session; every wait has a deadline and nothing is retried.
+#include "DesktopFixture.hpp"
+
+#include <X11/Xlib.h>
+
+namespace wayrune::desktoptest {
+namespace {
+
+// Deadlines, in real seconds.
+constexpr double dialogDeadline = 5.0;
+constexpr double changeDeadline = 3.0;
+constexpr double dismissalDeadline = 7.0;  // a Save dialog's confirmation checks take 4 s
+// GTK ignores an accept pressed while it still loads a folder.
+constexpr double settle = 0.6;
+
+std::string qtFixture() {
+    return (fs::path(WAYRUNE_DESKTOP_BINARIES) / "wayrune-qt-file-dialog").string();
+}
+
+struct WindowFrames {
+    PanelRect client;
+    PanelRect decorated;  // with the window manager's frame (_NET_FRAME_EXTENTS)
+};
+
+// The fixture's window on the screen, as X11 has it, in bottom-left coordinates.
+std::optional<WindowFrames> x11Frame(std::int32_t pid) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    std::optional<WindowFrames> frame;
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    const Atom clients = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    const Atom wmPID = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const auto root = DefaultRootWindow(display);
+    if (XGetWindowProperty(display, root, clients, 0, 1024, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        const auto* windows = reinterpret_cast<unsigned long*>(data);
+        for (unsigned long i = 0; i < count && !frame; ++i) {
+            unsigned char* pidData = nullptr;
+            unsigned long pidCount = 0;
+            if (XGetWindowProperty(display, windows[i], wmPID, 0, 1, False, AnyPropertyType, &type,
+                                   &format, &pidCount, &after, &pidData) == Success &&
+                pidData && pidCount == 1 &&
+                static_cast<std::int32_t>(*reinterpret_cast<unsigned long*>(pidData)) == pid) {
+                XWindowAttributes attributes;
+                Window child = 0;
+                int x = 0;
+                int y = 0;
+                if (XGetWindowAttributes(display, windows[i], &attributes) &&
+                    XTranslateCoordinates(display, windows[i], root, 0, 0, &x, &y, &child)) {
+                    const double height = DisplayHeight(display, DefaultScreen(display));
+                    WindowFrames frames;
+                    frames.client =
+                        PanelRect{static_cast<double>(x), height - y - attributes.height,
+                                  static_cast<double>(attributes.width),
+                                  static_cast<double>(attributes.height)};
+                    frames.decorated = frames.client;
+                    unsigned char* edges = nullptr;
+                    unsigned long edgeCount = 0;
+                    if (XGetWindowProperty(display, windows[i], extents, 0, 4, False,
+                                           AnyPropertyType, &type, &format, &edgeCount, &after,
+                                           &edges) == Success &&
+                        edges && edgeCount == 4) {
+                        const auto* e = reinterpret_cast<unsigned long*>(edges);  // l r t b
+                        frames.decorated = PanelRect{frames.client.x - e[0], frames.client.y - e[3],
+                                                     frames.client.width + e[0] + e[1],
+                                                     frames.client.height + e[2] + e[3]};
+                    }
+                    if (edges)
+                        XFree(edges);
+                    frame = frames;
+                }
+            }
+            if (pidData)
+                XFree(pidData);
+        }
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return frame;
+}
+
+bool near(const PanelRect& a, const PanelRect& b) {
+    return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2 &&
+           std::abs(a.width - b.width) <= 2 && std::abs(a.height - b.height) <= 2;
+}
+
+// GTK reports its window with the window manager's frame, Qt its client area: either is
+// the window the user sees.
+void expectFrameNear(const PanelRect& reported, const WindowFrames& actual) {
+    EXPECT_TRUE(near(reported, actual.client) || near(reported, actual.decorated))
+        << "reported " << reported.x << "," << reported.y << " " << reported.width << "x"
+        << reported.height << "; client " << actual.client.x << "," << actual.client.y << " "
+        << actual.client.width << "x" << actual.client.height << "; decorated "
+        << actual.decorated.x << "," << actual.decorated.y << " " << actual.decorated.width << "x"
+        << actual.decorated.height;
+}
+
+using DesktopDialogTest = DesktopFixture;
+
+TEST_F(DesktopDialogTest, ZenitySaveIsDetectedFollowedAndCancelled) {
+    auto& zenity = launch({"zenity", "--file-selection", "--save", "--title", "Save report",
+                           "--filename=" + (work / "x" / "report.txt").string()});
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    EXPECT_EQ(panel.action, PanelActionType::save);
+    EXPECT_EQ(panel.currentDirectory, (work / "x").string());
+    EXPECT_EQ(panel.initialFilename, "report.txt");
+    EXPECT_EQ(panel.host.pid, zenity.processID());
+    const auto frame = x11Frame(zenity.processID());
+    ASSERT_TRUE(frame);
+    expectFrameNear(panel.frame, *frame);
+
+    // The user goes to another folder (GTK's own way: a folder path in the name field).
+    const auto window = fixtureWindow(zenity.processID());
+    const auto field = testBus.findDescendant(
+        window, {AccessibleState::editable, AccessibleState::showing}, {"text"});
+    ASSERT_NE(field, 0u);
+    ASSERT_TRUE(testBus.setTextContents(field, (work / "target").string() + "/"));
+    ASSERT_TRUE(testBus.doAction(field, "activate"));
+    ASSERT_TRUE(waitForEvent<PanelEvent::DirectoryChanged>(changeDeadline));
+    EXPECT_EQ(eventsOf<PanelEvent::DirectoryChanged>().back().directory,
+              (work / "target").string());
+
+    pause(settle);
+    ASSERT_TRUE(click(findIn(window, "push button", "Cancel")));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    const auto dismissed = eventsOf<PanelEvent::Dismissed>().front();
+    EXPECT_FALSE(dismissed.confirmed);
+    EXPECT_EQ(dismissed.finalDirectory, (work / "target").string());
+    EXPECT_EQ(waitForExit(zenity, 3.0), 1);
+}
+
+TEST_F(DesktopDialogTest, ZenitySaveConfirmedThroughTheFileSystem) {
+    auto& zenity = launch({"zenity", "--file-selection", "--save", "--title", "Export",
+                           "--filename=" + (work / "x" / "report.txt").string()});
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    pause(settle);
+    const auto window = fixtureWindow(zenity.processID());
+    ASSERT_TRUE(click(findIn(window, "push button", "OK")));
+    // zenity only prints the choice; the application behind it saves the file after the
+    // dialog has gone.
+    ASSERT_EQ(waitForExit(zenity, 3.0), 0);
+    const auto chosen = zenity.printed();
+    EXPECT_EQ(chosen, (work / "x" / "report.txt").string() + "\n");
+    ASSERT_TRUE(waitForEvent<PanelEvent::AwaitingSave>(changeDeadline));
+    std::ofstream(work / "x" / "report.txt") << "saved";
+    ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    const auto dismissed = eventsOf<PanelEvent::Dismissed>().front();
+    EXPECT_TRUE(dismissed.confirmed);
+    EXPECT_EQ(dismissed.finalDirectory, (work / "x").string());
+}
+
+TEST_F(DesktopDialogTest, ZenityOpenIsDetectedAndCancelled) {
+    auto& zenity = launch({"zenity", "--file-selection", "--title", "Open report",
+                           "--filename=" + (work / "x").string() + "/"});
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    EXPECT_EQ(panel.action, PanelActionType::open);
+    EXPECT_EQ(panel.currentDirectory, (work / "x").string());
+    EXPECT_EQ(panel.initialFilename, std::nullopt);
+    pause(settle);
+    const auto window = fixtureWindow(zenity.processID());
+    ASSERT_TRUE(click(findIn(window, "push button", "Cancel")));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    EXPECT_FALSE(eventsOf<PanelEvent::Dismissed>().front().confirmed);
+    EXPECT_EQ(eventsOf<PanelEvent::Dismissed>().front().finalDirectory, (work / "x").string());
+    EXPECT_EQ(waitForExit(zenity, 3.0), 1);
+}
+
+TEST_F(DesktopDialogTest, QtSaveIsDetectedFollowedAndConfirmed) {
+    auto& qt = launch({qtFixture(), "--save", "--dir", (work / "x").string(), "--file",
+                       "report.txt", "--caption", "Save report", "--write"});
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    EXPECT_EQ(panel.action, PanelActionType::save);
+    EXPECT_EQ(panel.currentDirectory, (work / "x").string());
+    EXPECT_EQ(panel.initialFilename, "report.txt");
+    const auto frame = x11Frame(qt.processID());
+    ASSERT_TRUE(frame);
+    expectFrameNear(panel.frame, *frame);
+
+    // Qt's own way to another folder: a folder path in "File name:", then Save.
+    const auto window = fixtureWindow(qt.processID());
+    const auto field = testBus.findDescendant(
+        window, {AccessibleState::editable, AccessibleState::showing}, {"text"});
+    ASSERT_NE(field, 0u);
+    ASSERT_TRUE(testBus.setTextContents(field, (work / "target").string() + "/"));
+    // Qt relabels its Save button "Open" while the field names a folder.
+    pause(0.2);
+    const auto accept = findIn(window, "push button", "Open");
+    ASSERT_NE(accept, 0u);
+    ASSERT_TRUE(testBus.doAction(accept, "Press"));
+    ASSERT_TRUE(waitForEvent<PanelEvent::DirectoryChanged>(changeDeadline));
+    EXPECT_EQ(eventsOf<PanelEvent::DirectoryChanged>().back().directory,
+              (work / "target").string());
+
+    ASSERT_TRUE(testBus.setTextContents(field, "report.txt"));
+    pause(settle);
+    ASSERT_TRUE(click(findIn(window, "push button", "Save")));
+    // The fixture writes the file itself, as an editor does, and runs on.
+    ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    const auto dismissed = eventsOf<PanelEvent::Dismissed>().front();
+    EXPECT_TRUE(dismissed.confirmed);
+    EXPECT_EQ(dismissed.finalDirectory, (work / "target").string());
+    EXPECT_EQ(waitForExit(qt, 3.0), 0);
+    EXPECT_EQ(qt.printed(), (work / "target" / "report.txt").string() + "\n");
+}
+
+TEST_F(DesktopDialogTest, QtOpenIsDetectedAndCancelled) {
+    auto& qt =
+        launch({qtFixture(), "--open", "--dir", (work / "x").string(), "--caption", "Open report"});
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    EXPECT_EQ(panel.action, PanelActionType::open);
+    EXPECT_EQ(panel.currentDirectory, (work / "x").string());
+    const auto window = fixtureWindow(qt.processID());
+    ASSERT_TRUE(click(findIn(window, "push button", "Cancel")));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    EXPECT_FALSE(eventsOf<PanelEvent::Dismissed>().front().confirmed);
+    EXPECT_EQ(waitForExit(qt, 3.0), 1);
+}
+
+}  // namespace
+}  // namespace wayrune::desktoptest
