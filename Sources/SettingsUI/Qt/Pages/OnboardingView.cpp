@@ -57,6 +57,9 @@ OnboardingView::~OnboardingView() {
 void OnboardingView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     model_.appear();
+    if (std::exchange(staleWhileHidden_, false)) {
+        scheduleRebuild();
+    }
 }
 
 // The window is no dialog, so Return reaches the default button only through here; a
@@ -85,6 +88,12 @@ void OnboardingView::scheduleRebuild() {
         this,
         [this] {
             rebuildPending_ = false;
+            // A hidden page (one whose window is going) redraws when shown again, so
+            // nothing reads the store for a window on its way out.
+            if (!isVisible()) {
+                staleWhileHidden_ = true;
+                return;
+            }
             rebuild();
         },
         Qt::QueuedConnection);

@@ -49,6 +49,7 @@ private:
     QWidget* content_ = nullptr;
     QPushButton* primaryButton_ = nullptr;
     bool rebuildPending_ = false;
+    bool staleWhileHidden_ = false;
     std::vector<Subscription> subscriptions_;
 };
 

@@ -38,9 +38,22 @@ void OverviewPermissionsView::scheduleRebuild() {
         this,
         [this] {
             rebuildPending_ = false;
+            // A hidden page (one whose window is going) redraws when shown again, so
+            // nothing reads the store for a window on its way out.
+            if (!isVisible()) {
+                staleWhileHidden_ = true;
+                return;
+            }
             rebuild();
         },
         Qt::QueuedConnection);
+}
+
+void OverviewPermissionsView::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    if (std::exchange(staleWhileHidden_, false)) {
+        scheduleRebuild();
+    }
 }
 
 void OverviewPermissionsView::rebuild() {

@@ -23,6 +23,9 @@ public:
 
     QPushButton* refreshButton() const { return refreshButton_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRebuild();
     void rebuild();
@@ -31,6 +34,7 @@ private:
     OverviewPermissionsModel model_;
     QPushButton* refreshButton_ = nullptr;
     bool rebuildPending_ = false;
+    bool staleWhileHidden_ = false;
     std::vector<Subscription> subscriptions_;
 };
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
-#include "SettingsUI/Qt/Rules/QtText.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune::PageWidgets {
 
@@ -17,7 +17,7 @@ QColor color(ThemeColor named, const QWidget* widget) {
 QLabel* plainLabel(const std::string& text, const QFont& font, QWidget* parent, bool wrap) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(toQString(text));
+    label->setText(QtTheme::toQString(text));
     label->setFont(font);
     label->setWordWrap(wrap);
     return label;
@@ -32,7 +32,7 @@ QLabel* secondaryLabel(const std::string& text, const QFont& font, QWidget* pare
 }
 
 QPushButton* button(const std::string& title, QWidget* parent) {
-    return new QPushButton(actionText(title), parent);
+    return new QPushButton(QtTheme::buttonText(title), parent);
 }
 
 QWidget* tagPill(const TagPillContent& pill, QWidget* parent) {

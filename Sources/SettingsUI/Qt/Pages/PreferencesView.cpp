@@ -13,8 +13,8 @@
 #include "SettingsUI/Qt/Pages/PageWidgets.hpp"
 #include "SettingsUI/Qt/Pages/RecognitionConsentDialog.hpp"
 #include "SettingsUI/Qt/Pages/SoftwareUpdateCard.hpp"
-#include "SettingsUI/Qt/Rules/QtText.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "SettingsUI/Store/SettingsStore.hpp"
 
 namespace wayrune {
@@ -29,9 +29,9 @@ QComboBox* picker(const PreferencePickerRow<Value>& row, QWidget* parent,
                   std::function<void(Value)> choose) {
     auto* box = new QComboBox(parent);
     box->setFixedWidth(170);
-    box->setAccessibleName(toQString(row.accessibleLabel));
+    box->setAccessibleName(QtTheme::toQString(row.accessibleLabel));
     for (const auto& option : row.options) {
-        box->addItem(toQString(option.title));
+        box->addItem(QtTheme::toQString(option.title));
     }
     QObject::connect(box, &QComboBox::activated, parent, [options = row.options, choose](int i) {
         if (i >= 0 && static_cast<std::size_t>(i) < options.size()) {
@@ -83,7 +83,7 @@ QCheckBox* PreferencesView::addToggle(const PreferenceToggleRow& row, QLayout* i
                                       QWidget* parent) {
     auto* line = textRow(row.title, row.subtitle, parent);
     auto* toggle = new QCheckBox(parent);
-    toggle->setAccessibleName(toQString(row.title));
+    toggle->setAccessibleName(QtTheme::toQString(row.title));
     const auto field = row.field;
     connect(toggle, &QCheckBox::toggled, this,
             [this, field](bool on) { model_.setToggle(field, on); });
@@ -134,7 +134,7 @@ void PreferencesView::rebuild() {
             [this](int position) { model_.setTypingGuardPosition(position); });
     memory->addWidget(slider);
     syncers_.push_back([this, slider, guardValue] {
-        guardValue->setText(toQString(model_.typingGuardValueLabel()));
+        guardValue->setText(QtTheme::toQString(model_.typingGuardValueLabel()));
         // Left alone while dragged: the handle already stands where the value came from.
         if (!slider->isSliderDown()) {
             const QSignalBlocker blocker(slider);
@@ -196,7 +196,7 @@ void PreferencesView::rebuild() {
         line->addSpacing(12);
         auto* toggle = new QCheckBox(content);
         toggle->setObjectName(QStringLiteral("recognitionSwitch"));
-        toggle->setAccessibleName(toQString(PreferencesModel::recognitionTitle()));
+        toggle->setAccessibleName(QtTheme::toQString(PreferencesModel::recognitionTitle()));
         connect(toggle, &QCheckBox::toggled, this, [this](bool on) {
             model_.setRecognition(on);
             presentConsentIfAsked();
@@ -272,6 +272,12 @@ void PreferencesView::scheduleSync() {
         this,
         [this] {
             syncPending_ = false;
+            // A hidden page (one whose window is going) catches up when shown again, so
+            // nothing reads the store for a window on its way out.
+            if (!isVisible()) {
+                staleWhileHidden_ = true;
+                return;
+            }
             if (store_.settings().appLanguage != builtLanguage_) {
                 rebuild();
             } else {
@@ -279,6 +285,13 @@ void PreferencesView::scheduleSync() {
             }
         },
         Qt::QueuedConnection);
+}
+
+void PreferencesView::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    if (std::exchange(staleWhileHidden_, false)) {
+        scheduleSync();
+    }
 }
 
 void PreferencesView::sync() {

@@ -35,6 +35,9 @@ public:
     // The consent sheet while it is open, else null.
     RecognitionConsentDialog* consentSheet() const { return consentSheet_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
     void scheduleSync();
@@ -47,6 +50,7 @@ private:
     PreferencesModel model_;
     AppLanguage builtLanguage_ = AppLanguage::system;
     bool syncPending_ = false;
+    bool staleWhileHidden_ = false;
     // Refreshes each control from the store without sending its change back.
     std::vector<std::function<void()>> syncers_;
     RecognitionConsentDialog* consentSheet_ = nullptr;

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "SettingsUI/Qt/Rules/QtText.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune {
 
@@ -27,15 +27,15 @@ void QtSampleSavePanel::present(const SampleSaveDialogTexts& texts,
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setWindowTitle(toQString(texts.title));
-    dialog->selectFile(toQString(texts.proposedFileName));
-    dialog->setLabelText(QFileDialog::Accept, actionText(texts.prompt));
+    dialog->setWindowTitle(QtTheme::toQString(texts.title));
+    dialog->selectFile(QtTheme::toQString(texts.proposedFileName));
+    dialog->setLabelText(QFileDialog::Accept, QtTheme::buttonText(texts.prompt));
 
     auto* message = new QLabel(dialog);
     message->setObjectName(QStringLiteral("sampleSaveMessage"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
-    message->setText(toQString(texts.message));
+    message->setText(QtTheme::toQString(texts.message));
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
         // Above every control of the dialog, across its whole width.
         const int columns = grid->columnCount();

@@ -7,8 +7,8 @@
 #include "SettingsUI/Pages/Preferences/RecognitionConsentSheet.hpp"
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Pages/PageWidgets.hpp"
-#include "SettingsUI/Qt/Rules/QtText.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune {
 
@@ -16,7 +16,7 @@ using namespace PageWidgets;
 
 RecognitionConsentDialog::RecognitionConsentDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("recognitionConsentSheet"));
-    setWindowTitle(toQString(RecognitionConsentSheet::title()));
+    setWindowTitle(QtTheme::toQString(RecognitionConsentSheet::title()));
     setFixedWidth(RecognitionConsentSheet::width);
     const QFont base = font();
     const QColor accent = color(ThemeColor::accent, this);

@@ -8,8 +8,8 @@
 
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Pages/PageWidgets.hpp"
-#include "SettingsUI/Qt/Rules/QtText.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "SettingsUI/Store/SettingsStore.hpp"
 
 namespace wayrune {
@@ -35,9 +35,22 @@ void SoftwareUpdateCard::scheduleRebuild() {
         this,
         [this] {
             rebuildPending_ = false;
+            // A hidden page (one whose window is going) redraws when shown again, so
+            // nothing reads the store for a window on its way out.
+            if (!isVisible()) {
+                staleWhileHidden_ = true;
+                return;
+            }
             rebuild();
         },
         Qt::QueuedConnection);
+}
+
+void SoftwareUpdateCard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(staleWhileHidden_, false)) {
+        scheduleRebuild();
+    }
 }
 
 void SoftwareUpdateCard::rebuild() {

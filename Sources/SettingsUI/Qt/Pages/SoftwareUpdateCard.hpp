@@ -22,6 +22,9 @@ public:
 
     QPushButton* checkButton() const { return checkButton_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRebuild();
     void rebuild();
@@ -31,6 +34,7 @@ private:
     QWidget* content_ = nullptr;
     QPushButton* checkButton_ = nullptr;
     bool rebuildPending_ = false;
+    bool staleWhileHidden_ = false;
     std::vector<Subscription> subscriptions_;
 };
 

@@ -25,6 +25,7 @@ TEST(OverviewPermissionsViewTest, ShowsOutsideTextPlainlyAndRedrawsAfterAClick) 
     auto& store = h.makeStore();
     h.run(store.refreshPermissions());
     OverviewPermissionsView view(store);
+    view.show();
     view.resize(900, 700);
 
     bool foundTarget = false;
@@ -50,6 +51,7 @@ TEST(OverviewPermissionsViewTest, RefreshButtonFollowsTheStoresBusyFlag) {
     SettingsStoreHarness h;
     auto& store = h.makeStore();
     OverviewPermissionsView view(store);
+    view.show();
     h.permissions.reportReply.hold();
     view.refreshButton()->click();
     h.loop.runUntilIdle();

@@ -28,6 +28,8 @@ struct PreferencesViewTest : ::testing::Test {
     PreferencesView* view =
         new PreferencesView(SettingsPageContext{store, dialogs, desktop, clipboard}, &window);
 
+    PreferencesViewTest() { window.show(); }
+
     void settle() {
         h.loop.runUntilIdle();
         QApplication::processEvents();
