@@ -230,6 +230,16 @@ void BM_ListAfterReload(benchmark::State& state) {
 }
 BENCHMARK(BM_ListAfterReload)->Unit(benchmark::kMillisecond);
 
+// The index alone, without the copy of the list that a reload makes.
+void BM_BuildSearchIndex(benchmark::State& state) {
+    const std::vector<MemoryRule>& rules = page().store->rules.get();
+    for (auto _ : state) {
+        RuleSearchIndex index(rules);
+        benchmark::DoNotOptimize(index.size());
+    }
+}
+BENCHMARK(BM_BuildSearchIndex)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace wayrune
 

@@ -26,4 +26,6 @@ if(WAYRUNE_BUILD_APP)
     # QTest's input simulation for the widget tests.
     find_package(Qt6 REQUIRED COMPONENTS Test)
   endif()
+  # The bar's global shortcuts grab keys on the X11 display.
+  find_package(X11 REQUIRED)
 endif()

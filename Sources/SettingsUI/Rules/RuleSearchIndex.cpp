@@ -21,9 +21,19 @@ void appendLowercased(std::string& out, std::string_view text) {
     }
 }
 
-std::string searchText(const MemoryRule& rule) {
+// A group chat's label is a translated prefix and the chat's name. Looking the
+// translation up costs more than the rest of a rule's texts, so it is taken once per
+// index, from the label of a group without a name.
+std::string groupLabelPrefix() {
+    ContextKey unnamed = ContextKey::group("", "group");
+    unnamed.value.clear();
+    return unnamed.displayLabel();
+}
+
+std::string searchText(const MemoryRule& rule, const std::string& groupPrefix) {
     std::string text;
-    const std::string label = rule.contextKey.displayLabel();
+    const std::string label = rule.contextKey.isGroup() ? groupPrefix + rule.contextKey.value
+                                                        : rule.contextKey.displayLabel();
     for (std::string_view field :
          {std::string_view(label), std::string_view(rule.contextKey.scope),
           std::string_view(rule.contextKey.value), std::string_view(rule.folderPath)}) {
@@ -58,8 +68,9 @@ bool anyTextContains(const MemoryRule& rule, const std::string& query) {
 
 RuleSearchIndex::RuleSearchIndex(const std::vector<MemoryRule>& rules) {
     texts_.reserve(rules.size());
+    const std::string groupPrefix = groupLabelPrefix();
     for (const MemoryRule& rule : rules) {
-        texts_.push_back(searchText(rule));
+        texts_.push_back(searchText(rule, groupPrefix));
     }
 }
 

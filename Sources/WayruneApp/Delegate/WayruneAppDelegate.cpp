@@ -106,8 +106,16 @@ void WayruneAppDelegate::applicationDidFinishLaunching() {
         return;
     if (settingsStore_ && !settingsStore_->hasCompletedOnboarding()) {
         windowController_->showOnboarding();
+        log([this] {
+            return std::string("Onboarding window shown (visible: ") +
+                   (windowController_->hasVisibleWindows() ? "yes" : "no") + ")";
+        });
     } else if (const auto section = requestedSettingsSectionFromArgs()) {
         windowController_->showSettings(section);
+        log([this, &section] {
+            return "Settings window shown at " + *section +
+                   " (visible: " + (windowController_->hasVisibleWindows() ? "yes" : "no") + ")";
+        });
     }
 }
 

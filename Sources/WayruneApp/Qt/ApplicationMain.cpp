@@ -1,6 +1,7 @@
 #include "WayruneApp/Qt/ApplicationMain.hpp"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <cstdio>
 #include <string>
@@ -19,6 +20,34 @@
 #include "WayruneCore/ProcessEnvironment.hpp"
 
 namespace wayrune {
+
+namespace {
+
+// How long termination waits for work still out on other threads (a memory store
+// operation) and for the short waits of tasks in flight (a permission probe's time-out)
+// before the services go.
+constexpr int settleMilliseconds = 2000;
+
+// Lets the tasks that termination cancelled, the work other threads still owe the loop
+// and the tasks waiting on a timer finish before their owners are destroyed.
+void settle(QtMainLoop& loop) {
+    const auto idle = [&loop] {
+        return loop.outstandingPosts() == 0 && loop.pendingOneShotTimers() == 0;
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < settleMilliseconds) {
+        // A worker posts its result before it stops counting, so work seen idle here is
+        // already queued; the round runs it, and may start more.
+        const bool wasIdle = idle();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+        if (wasIdle && idle())
+            break;
+    }
+}
+
+}  // namespace
 
 int runApplication(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -56,9 +85,7 @@ int runApplication(int argc, char** argv) {
         loop.post([&delegate] { delegate.applicationDidFinishLaunching(); });
         QApplication::exec();
         delegate.applicationWillTerminate();
-        // Let the tasks that termination cancelled wake and end before their owners go.
-        for (int round = 0; round < 4; ++round)
-            QCoreApplication::sendPostedEvents();
+        settle(loop);
     }
     // The delegate and with it every service, the memory database included, are closed.
     return 0;

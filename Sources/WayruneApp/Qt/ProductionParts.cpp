@@ -2,6 +2,8 @@
 
 #include "WayruneApp/Adapters/SettingsStoreHandle.hpp"
 #include "WayruneApp/Entry/DesktopSession.hpp"
+#include "WayruneApp/Qt/ApplicationWindowHost.hpp"
+#include "WayruneApp/Qt/SettingsWindowHandle.hpp"
 #include "WayruneCore/WayruneConstants.hpp"
 
 #ifndef WAYRUNE_BUILD_TREE
@@ -21,6 +23,12 @@ DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& ar
     parts.makeSettingsStore = [](const AppDependencies& dependencies, SettingsCallbacks callbacks) {
         return std::unique_ptr<SettingsHandle>(
             std::make_unique<SettingsStoreHandle>(dependencies, std::move(callbacks)));
+    };
+
+    parts.makeWindowController = [](SettingsHandle& settings, ShellActions actions) {
+        auto& store = dynamic_cast<SettingsStoreHandle&>(settings).store();
+        return std::unique_ptr<WindowHandle>(std::make_unique<SettingsWindowHandle>(
+            store, std::make_unique<ApplicationWindowHost>(store), std::move(actions)));
     };
 
     const auto environment = currentProcessEnvironment();

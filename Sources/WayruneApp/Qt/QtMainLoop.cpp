@@ -47,7 +47,9 @@ TimerHandle QtMainLoop::after(double delay, Work work) {
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
-        connect(timer, &QTimer::timeout, this, [timer, cancelled, work] {
+        oneShots_.emplace(timer, cancelled);
+        connect(timer, &QTimer::timeout, this, [this, timer, cancelled, work] {
+            oneShots_.erase(timer);
             timer->deleteLater();
             if (!cancelled->load())
                 work();
@@ -79,6 +81,21 @@ TimerHandle QtMainLoop::every(double interval, Work work) {
         timer->start(ms);
     });
     return TimerHandle(cancelled);
+}
+
+PendingPost QtMainLoop::expectPost() {
+    auto outstanding = outstanding_;
+    outstanding->fetch_add(1);
+    // A null pointer with a deleter: the deleter still runs when the last copy goes.
+    return PendingPost(
+        std::shared_ptr<void>(nullptr, [outstanding](void*) { outstanding->fetch_sub(1); }));
+}
+
+int QtMainLoop::pendingOneShotTimers() const {
+    int pending = 0;
+    for (const auto& [timer, cancelled] : oneShots_)
+        pending += cancelled->load() ? 0 : 1;
+    return pending;
 }
 
 bool QtMainLoop::isMainThread() const {

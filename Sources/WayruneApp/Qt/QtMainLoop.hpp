@@ -2,7 +2,10 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
+#include <map>
+#include <memory>
 
 #include "WayruneCore/Concurrency/MainLoop.hpp"
 
@@ -25,12 +28,20 @@ public:
     TimerHandle every(double interval, Work work) override;
     bool isMainThread() const override;
     double now() const override;
+    // Counts work handed to other threads that will post back here, so the application
+    // can let it come home before it takes the services down.
+    PendingPost expectPost() override;
+    int outstandingPosts() const { return outstanding_->load(); }
+    // One-shot timers set and neither fired nor cancelled (loop thread only).
+    int pendingOneShotTimers() const;
 
 private:
     // Runs `setUp` on the loop's thread: at once when already there, else queued.
     void onLoopThread(Work setUp);
 
     std::chrono::steady_clock::time_point origin_;
+    std::map<QObject*, std::shared_ptr<std::atomic<bool>>> oneShots_;
+    std::shared_ptr<std::atomic<int>> outstanding_ = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace wayrune

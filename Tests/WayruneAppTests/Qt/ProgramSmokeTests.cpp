@@ -195,6 +195,21 @@ TEST(ProgramSmoke, UnusableDataFolderComesUpInSafeMode) {
     EXPECT_EQ(run.waitForExit(), 0) << run.stderrText();
 }
 
+TEST(ProgramSmoke, OpenSettingsOpensTheWindowOnTheNamedSection) {
+    TempFolder home;
+    ProgramRun run(home);
+    // Onboarding done (else it comes first) and verbose logging on, which reports the window.
+    std::filesystem::create_directories(home / "config" / "com.wayrune.app");
+    std::ofstream(home / "config" / "com.wayrune.app" / "defaults.json")
+        << R"({"com.wayrune.app.onboardingCompleted.v1": true,)"
+        << R"( "com.wayrune.app.settings.v1": {"verboseLogging": true}})";
+    run.start({"--open-settings", "rules"});
+    ASSERT_TRUE(run.waitForStderr("Settings window shown at rules (visible: yes)"))
+        << run.stderrText();
+    run.terminate();
+    EXPECT_EQ(run.waitForExit(), 0) << run.stderrText();
+}
+
 TEST(ProgramSmoke, ASecondStartHandsOverAndEnds) {
     TempFolder home;
     ProgramRun first(home);

@@ -1,0 +1,116 @@
+#include "FloatingHUD/Qt/SymbolIconLoader.hpp"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <cmath>
+
+#include "FloatingHUD/Qt/HUDQtStyle.hpp"
+#include "WayruneCore/SymbolCatalog.hpp"
+
+namespace wayrune {
+namespace {
+
+void ensureFallbackTheme() {
+    static const bool once = [] {
+        // Platforms without a desktop theme (offscreen, bare X11) search only Qt's own
+        // resources; the system's icon folders are where the themes are.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& folder :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory)) {
+            if (!paths.contains(folder)) {
+                paths.append(folder);
+            }
+        }
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::fallbackThemeName().isEmpty()) {
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        }
+        if (QIcon::themeName().isEmpty()) {
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        }
+        return true;
+    }();
+    static_cast<void>(once);
+}
+
+// Symbolic icons are single-colour shapes: recolour every opaque pixel.
+QPixmap tinted(const QIcon& icon, int pixels, const QColor& color) {
+    QPixmap pixmap = icon.pixmap(QSize(pixels, pixels));
+    if (pixmap.isNull()) {
+        return pixmap;
+    }
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon SymbolIconLoader::themeIcon(std::string_view symbolName) {
+    ensureFallbackTheme();
+    const auto* entry = SymbolCatalog::find(symbolName);
+    if (!entry) {
+        return {};
+    }
+    static QHash<QString, QIcon> cache;
+    const QString name = HUDQtStyle::text(entry->themeIconName);
+    if (const auto it = cache.constFind(name); it != cache.constEnd()) {
+        return *it;
+    }
+    QIcon icon = QIcon::fromTheme(name);
+    cache.insert(name, icon);
+    return icon;
+}
+
+bool SymbolIconLoader::hasThemeIcon(std::string_view symbolName) {
+    return !themeIcon(symbolName).isNull();
+}
+
+void SymbolIconLoader::paint(QPainter& painter, const QRectF& box, std::string_view symbolName,
+                             double pointSize, const QColor& color) {
+    const auto* entry = SymbolCatalog::find(symbolName);
+    if (!entry) {
+        return;
+    }
+    const QRectF square(box.center().x() - pointSize / 2, box.center().y() - pointSize / 2,
+                        pointSize, pointSize);
+    const QIcon icon = themeIcon(symbolName);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = std::max(1, static_cast<int>(std::ceil(pointSize * ratio)));
+    QPixmap pixmap = icon.isNull() ? QPixmap() : tinted(icon, pixels, color);
+    if (!pixmap.isNull()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(square, pixmap, QRectF(pixmap.rect()));
+        painter.restore();
+        return;
+    }
+    painter.save();
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(pointSize * 0.75);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(box, Qt::AlignCenter, HUDQtStyle::text(entry->fallbackGlyph));
+    painter.restore();
+}
+
+QIcon SymbolIconLoader::icon(std::string_view symbolName, double pointSize, const QColor& color,
+                             qreal devicePixelRatio) {
+    const int pixels = std::max(1, static_cast<int>(std::ceil(pointSize * devicePixelRatio)));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter, QRectF(0, 0, pixels, pixels), symbolName, pixels, color);
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return QIcon(pixmap);
+}
+
+}  // namespace wayrune

@@ -1,0 +1,109 @@
+#include "FloatingHUD/Qt/X11ShortcutGrab.hpp"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <vector>
+
+#include "FloatingHUD/Qt/QtHUDKeyMonitors.hpp"
+
+// Xlib defines macros (None, KeyPress, Bool) that collide with Qt's names: last.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace wayrune {
+namespace {
+
+// Grabs fail asynchronously with BadAccess when another client holds the keys; that is
+// not worth ending the process for, which Xlib's default handler would do.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+class X11Grab final : public HUDMonitorToken {
+public:
+    X11Grab(Display* display, std::function<void(const HUDKeyEvent&)> handler)
+        : display_(display), handler_(std::move(handler)) {
+        root_ = DefaultRootWindow(display_);
+        const auto previous = XSetErrorHandler(ignoreErrors);
+        for (const KeySym symbol : {XK_1, XK_2, XK_3}) {
+            const KeyCode code = XKeysymToKeycode(display_, symbol);
+            if (code == 0) {
+                continue;
+            }
+            codes_.push_back(code);
+            for (const unsigned int locks : lockCombinations()) {
+                XGrabKey(display_, code, Mod1Mask | Mod4Mask | locks, root_, False, GrabModeAsync,
+                         GrabModeAsync);
+            }
+        }
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        notifier_ =
+            std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                         [this] { drain(); });
+    }
+
+    ~X11Grab() override {
+        notifier_.reset();
+        const auto previous = XSetErrorHandler(ignoreErrors);
+        for (const KeyCode code : codes_) {
+            for (const unsigned int locks : lockCombinations()) {
+                XUngrabKey(display_, code, Mod1Mask | Mod4Mask | locks, root_);
+            }
+        }
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        XCloseDisplay(display_);
+    }
+
+private:
+    static std::vector<unsigned int> lockCombinations() {
+        // Caps Lock (Lock) and Num Lock (usually Mod2) must not stop the shortcut.
+        return {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+    }
+
+    void drain() {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type != KeyPress) {
+                continue;
+            }
+            const KeySym symbol = XkbKeycodeToKeysym(display_, event.xkey.keycode, 0, 0);
+            handler_(hudKeyEventFromX11(symbol, event.xkey.state));
+        }
+    }
+
+    Display* display_;
+    Window root_;
+    std::vector<KeyCode> codes_;
+    std::function<void(const HUDKeyEvent&)> handler_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace
+
+bool X11ShortcutGrab::isAvailable() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return false;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
+}
+
+std::unique_ptr<HUDMonitorToken> X11ShortcutGrab::start(
+    std::function<void(const HUDKeyEvent&)> handler) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return nullptr;
+    }
+    return std::make_unique<X11Grab>(display, std::move(handler));
+}
+
+}  // namespace wayrune
