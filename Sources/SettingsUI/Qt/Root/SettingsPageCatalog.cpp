@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "SettingsUI/Qt/Pages/FavoritesBlacklistView.hpp"
 #include "SettingsUI/Qt/Pages/OnboardingView.hpp"
 #include "SettingsUI/Qt/Pages/OverviewPermissionsView.hpp"
 #include "SettingsUI/Qt/Pages/PreferencesView.hpp"
@@ -54,6 +55,10 @@ SettingsPageCatalog SettingsPageCatalog::standard() {
     catalog.pages[SettingsSection::overview] = [](SettingsPageContext& context,
                                                   QWidget* parent) -> QWidget* {
         return new OverviewPermissionsView(context.store, parent);
+    };
+    catalog.pages[SettingsSection::favoritesAndBlacklist] = [](SettingsPageContext& context,
+                                                               QWidget* parent) -> QWidget* {
+        return new FavoritesBlacklistView(context, parent);
     };
     catalog.pages[SettingsSection::preferences] = [](SettingsPageContext& context,
                                                      QWidget* parent) -> QWidget* {
