@@ -1,5 +1,6 @@
 #include "WayruneApp/Qt/ProductionParts.hpp"
 
+#include "FloatingHUD/Qt/QtFloatingHUD.hpp"
 #include "WayruneApp/Adapters/SettingsStoreHandle.hpp"
 #include "WayruneApp/Entry/DesktopSession.hpp"
 #include "WayruneApp/Qt/ApplicationWindowHost.hpp"
@@ -17,6 +18,11 @@ DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& ar
     parts.arguments = arguments;
     parts.makeDependencies = [&loop] {
         auto factory = ServiceFactory::system(loop);
+        factory.makeFloatingHUD = [&loop] {
+            // The controller with the Qt windows and monitors it runs on, kept together.
+            auto bar = std::make_shared<QtFloatingHUD>(loop);
+            return std::shared_ptr<FloatingHUDProtocol>(bar, &bar->controller());
+        };
         return AppDependencies::makeDefault(loop, factory);
     };
 
