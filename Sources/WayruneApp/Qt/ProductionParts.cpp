@@ -4,6 +4,7 @@
 #include "WayruneApp/Adapters/SettingsStoreHandle.hpp"
 #include "WayruneApp/Entry/DesktopSession.hpp"
 #include "WayruneApp/Qt/ApplicationWindowHost.hpp"
+#include "WayruneApp/Qt/ProductionCoordinator.hpp"
 #include "WayruneApp/Qt/SettingsWindowHandle.hpp"
 #include "WayruneCore/WayruneConstants.hpp"
 
@@ -36,6 +37,8 @@ DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& ar
         return std::unique_ptr<WindowHandle>(std::make_unique<SettingsWindowHandle>(
             store, std::make_unique<ApplicationWindowHost>(store), std::move(actions)));
     };
+
+    parts.makeCoordinator = makeProductionCoordinator;
 
     const auto environment = currentProcessEnvironment();
     const auto executable = DesktopSession::currentExecutable();
