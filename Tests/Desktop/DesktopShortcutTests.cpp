@@ -1,0 +1,78 @@
+// The bar's global shortcut on a real X server: while the monitor is installed,
+// Alt+Super+1 typed through XTest reaches it as ⌥⌘ with the key code of the digit 1;
+// once its token is gone the keys are released. Deadlines, not sleeps, bound the waits.
+#include <gtest/gtest.h>
+
+#include "FloatingHUD/Qt/QtHUDKeyMonitors.hpp"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+// Xlib's macros collide with Qt's names: last.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace wayrune {
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "DesktopShortcutTests";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);  // never destroyed, as in the app
+    return *app;
+}
+
+void typeAltSuperOne(Display* display) {
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
+    const KeyCode super = XKeysymToKeycode(display, XK_Super_L);
+    const KeyCode one = XKeysymToKeycode(display, XK_1);
+    for (const auto& [code, down] : {std::pair{alt, True},
+                                     {super, True},
+                                     {one, True},
+                                     {one, False},
+                                     {super, False},
+                                     {alt, False}}) {
+        XTestFakeKeyEvent(display, code, down, 0);
+    }
+    XFlush(display);
+}
+
+// Runs Qt's events until `done` or the deadline.
+template <class Done>
+void runEventsUntil(Done done, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds) {
+        application().processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+TEST(DesktopShortcuts, AltSuperOneReachesTheGlobalMonitorOnlyWhileItIsInstalled) {
+    application();
+    QtHUDKeyMonitors keys;
+    ASSERT_TRUE(keys.hasGlobalMonitor()) << "needs the X11 session of scripts/desktop-test.sh";
+    std::vector<HUDKeyEvent> seen;
+    auto token = keys.addGlobalKeyDownMonitor([&](const HUDKeyEvent& e) { seen.push_back(e); });
+    ASSERT_NE(token, nullptr);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+
+    typeAltSuperOne(display);
+    runEventsUntil([&] { return !seen.empty(); }, 5000);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].keyCode, 18);
+    EXPECT_TRUE(seen[0].modifiers.option);
+    EXPECT_TRUE(seen[0].modifiers.command);
+    EXPECT_FALSE(seen[0].modifiers.shift || seen[0].modifiers.control);
+
+    token.reset();
+    typeAltSuperOne(display);
+    runEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(seen.size(), 1u);
+    XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace wayrune
