@@ -1,8 +1,10 @@
 #include "WayruneApp/Qt/ProductionParts.hpp"
 
+#include "FloatingHUD/Qt/QtFloatingHUD.hpp"
 #include "WayruneApp/Adapters/SettingsStoreHandle.hpp"
 #include "WayruneApp/Entry/DesktopSession.hpp"
 #include "WayruneApp/Qt/ApplicationWindowHost.hpp"
+#include "WayruneApp/Qt/ProductionCoordinator.hpp"
 #include "WayruneApp/Qt/SettingsWindowHandle.hpp"
 #include "WayruneCore/WayruneConstants.hpp"
 
@@ -17,6 +19,11 @@ DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& ar
     parts.arguments = arguments;
     parts.makeDependencies = [&loop] {
         auto factory = ServiceFactory::system(loop);
+        factory.makeFloatingHUD = [&loop] {
+            // The controller with the Qt windows and monitors it runs on, kept together.
+            auto bar = std::make_shared<QtFloatingHUD>(loop);
+            return std::shared_ptr<FloatingHUDProtocol>(bar, &bar->controller());
+        };
         return AppDependencies::makeDefault(loop, factory);
     };
 
@@ -30,6 +37,8 @@ DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& ar
         return std::unique_ptr<WindowHandle>(std::make_unique<SettingsWindowHandle>(
             store, std::make_unique<ApplicationWindowHost>(store), std::move(actions)));
     };
+
+    parts.makeCoordinator = makeProductionCoordinator;
 
     const auto environment = currentProcessEnvironment();
     const auto executable = DesktopSession::currentExecutable();

@@ -4,6 +4,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "SettingsUI/Qt/Pages/FavoritesBlacklistView.hpp"
+#include "SettingsUI/Qt/Pages/OnboardingView.hpp"
+#include "SettingsUI/Qt/Pages/OverviewPermissionsView.hpp"
+#include "SettingsUI/Qt/Pages/PreferencesView.hpp"
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "SettingsUI/Qt/Theme/SettingsCard.hpp"
 #include "WayruneCore/AppLocalization.hpp"
@@ -48,6 +52,22 @@ SettingsPageCatalog SettingsPageCatalog::standard() {
     SettingsPageCatalog catalog;
     // Pages register here: catalog.pages[SettingsSection::rules] = ...; the rules page
     // needs the application's services and is added by `registerRulesPage`.
+    catalog.pages[SettingsSection::overview] = [](SettingsPageContext& context,
+                                                  QWidget* parent) -> QWidget* {
+        return new OverviewPermissionsView(context.store, parent);
+    };
+    catalog.pages[SettingsSection::favoritesAndBlacklist] = [](SettingsPageContext& context,
+                                                               QWidget* parent) -> QWidget* {
+        return new FavoritesBlacklistView(context, parent);
+    };
+    catalog.pages[SettingsSection::preferences] = [](SettingsPageContext& context,
+                                                     QWidget* parent) -> QWidget* {
+        return new PreferencesView(context, parent);
+    };
+    catalog.onboarding = [](SettingsPageContext& context, std::function<void()> onFinish,
+                            QWidget* parent) -> QWidget* {
+        return new OnboardingView(context.store, std::move(onFinish), parent);
+    };
     return catalog;
 }
 
