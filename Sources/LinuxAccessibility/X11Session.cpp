@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -206,6 +207,16 @@ X11Session::X11Session(Post post) : post(std::move(post)) {
             xinput = XISelectEvents(inputDisplay, input->root, &mask, 1) == Success;
         }
     }
+    // XTest's keyboard is a device of its own; what it types must not count as the user's.
+    int deviceCount = 0;
+    if (XIDeviceInfo* devices = XIQueryDevice(inputDisplay, XIAllDevices, &deviceCount)) {
+        for (int index = 0; index < deviceCount; ++index) {
+            if (devices[index].use == XISlaveKeyboard && devices[index].name &&
+                std::strstr(devices[index].name, "XTEST"))
+                xtestKeyboard = devices[index].deviceid;
+        }
+        XIFreeDeviceInfo(devices);
+    }
     XSelectInput(inputDisplay, input->root, PropertyChangeMask);
     XFlush(inputDisplay);
     if (pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -214,6 +225,11 @@ X11Session::X11Session(Post post) : post(std::move(post)) {
 }
 
 X11Session::~X11Session() {
+    if (queries && spareKeyCode > 0) {
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(queries->display, spareKeyCode, 1, &none, 1);
+        XSync(queries->display, False);
+    }
     {
         const std::lock_guard lock(handlerLock);
         keyHandler.reset();
@@ -263,6 +279,10 @@ void X11Session::readInput() {
                 continue;
             const auto* raw = static_cast<XIRawEvent*>(event.xcookie.data);
             const auto keycode = static_cast<KeyCode>(raw->detail);
+            if (raw->sourceid == xtestKeyboard && xtestKeyboard >= 0) {
+                XFreeEventData(display, &event.xcookie);
+                continue;
+            }
             if (event.xcookie.evtype == XI_RawButtonRelease && raw->detail == 1) {
                 lastMouseUp = monotonicSeconds();
             } else if (event.xcookie.evtype == XI_RawKeyPress ||
@@ -293,6 +313,84 @@ void X11Session::readInput() {
         if (fds[1].revents != 0 || (fds[0].revents & (POLLERR | POLLHUP)) != 0)
             return;
     }
+}
+
+std::pair<unsigned char, bool> X11Session::keyCodeFor(unsigned long symbol) {
+    Display* display = queries->display;
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0 || code == spareKeyCode)
+        return {0, false};
+    if (XkbKeycodeToKeysym(display, code, 0, 0) == symbol)
+        return {code, false};
+    if (XkbKeycodeToKeysym(display, code, 0, 1) == symbol)
+        return {code, true};
+    return {0, false};
+}
+
+unsigned char X11Session::remapSpareKeyCode(unsigned long symbol) {
+    Display* display = queries->display;
+    if (spareKeyCode == 0) {
+        spareKeyCode = -1;
+        int low = 0;
+        int high = 0;
+        XDisplayKeycodes(display, &low, &high);
+        int perCode = 0;
+        KeySym* map =
+            XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
+        if (map) {
+            // The highest free code: the low ones are the keyboard's real keys.
+            for (int code = high; code >= low && spareKeyCode < 0; --code) {
+                bool empty = true;
+                for (int level = 0; level < perCode; ++level)
+                    empty = empty && map[(code - low) * perCode + level] == NoSymbol;
+                if (empty)
+                    spareKeyCode = code;
+            }
+            XFree(map);
+        }
+    }
+    if (spareKeyCode < 0)
+        return 0;
+    // Both levels carry the symbol, so a held Shift cannot change it. The mapping stays
+    // until the next remap: a client that has not read the key yet would otherwise see
+    // the old symbol.
+    std::array<KeySym, 2> levels{symbol, symbol};
+    XChangeKeyboardMapping(display, spareKeyCode, 2, levels.data(), 1);
+    XSync(display, False);
+    return static_cast<unsigned char>(spareKeyCode);
+}
+
+bool X11Session::postKey(const std::vector<unsigned long>& modifiers, unsigned long symbol) {
+    if (!queries || !xtest)
+        return false;
+    Display* display = queries->display;
+    std::vector<KeyCode> held;
+    for (const auto modifier : modifiers) {
+        const KeyCode code = XKeysymToKeycode(display, modifier);
+        if (code == 0)
+            return false;
+        held.push_back(code);
+    }
+    auto [code, shifted] = keyCodeFor(symbol);
+    if (code == 0) {
+        code = remapSpareKeyCode(symbol);
+        shifted = false;
+        if (code == 0)
+            return false;
+    }
+    if (shifted) {
+        const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+        if (shift != 0 && std::find(held.begin(), held.end(), shift) == held.end())
+            held.push_back(shift);
+    }
+    for (const auto modifier : held)
+        XTestFakeKeyEvent(display, modifier, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+        XTestFakeKeyEvent(display, *modifier, False, CurrentTime);
+    XSync(display, False);
+    return true;
 }
 
 bool X11Session::hasWindowManager() {

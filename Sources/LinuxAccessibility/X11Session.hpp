@@ -54,6 +54,11 @@ public:
     std::string windowName(Window window);
     std::optional<Window> transientFor(Window window);
 
+    // Synthetic keys through XTest (false without it): `symbol` pressed and released while
+    // the `modifiers` are held. A symbol the keyboard map lacks is typed through a spare
+    // key code remapped to it; a symbol the map has on its shifted level gets Shift.
+    bool postKey(const std::vector<unsigned long>& modifiers, unsigned long symbol);
+
     std::optional<std::pair<double, double>> pointerLocation();
     double displayHeight();
     bool isEscapeDown();
@@ -68,6 +73,9 @@ private:
     struct Connection;
     explicit X11Session(Post post);
     void readInput();
+    // The key code typing `symbol` and whether it needs Shift; 0 when the map lacks it.
+    std::pair<unsigned char, bool> keyCodeFor(unsigned long symbol);
+    unsigned char remapSpareKeyCode(unsigned long symbol);
 
     Post post;
     std::unique_ptr<Connection> queries;  // main thread
@@ -75,6 +83,11 @@ private:
     bool xtest = false;
     bool xinput = false;
     int xinputOpcode = 0;
+    // XTest's own keyboard: its raw events are ours, not the user's.
+    int xtestKeyboard = -1;
+    // A key code with no symbols, borrowed for symbols outside the keyboard map (0: none
+    // found yet; -1: none free).
+    int spareKeyCode = 0;
     int wakeFds[2] = {-1, -1};
     std::thread reader;
     std::atomic<double> lastKeyDown{-1};

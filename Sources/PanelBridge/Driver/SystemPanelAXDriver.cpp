@@ -10,7 +10,11 @@
 
 #include "LinuxAccessibility/AccessibilityBus.hpp"
 #include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "LinuxAccessibility/ToolkitNavigator.hpp"
+#include "LinuxAccessibility/XKeyMapping.hpp"
 #include "PanelBridge/Detection/PanelLexicon.hpp"
+#include "PanelBridge/Input/KeyCodes.hpp"
+#include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
 
@@ -71,7 +75,8 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSo
       selfPID(options.selfPID > 0 ? options.selfPID : static_cast<std::int32_t>(getpid())),
       trustOverride(std::move(options.trusted)),
       source(std::move(bus)),
-      x11(std::move(session)) {
+      x11(std::move(session)),
+      mainLoop(&loop) {
     if (!source)
         return;
     AtspiAXTree::Options treeOptions;
@@ -102,37 +107,65 @@ SystemPanelAXDriver::~SystemPanelAXDriver() {
 
 // ---- Reading ---------------------------------------------------------------------------
 
+AtspiAXAttributes SystemPanelAXDriver::recordOf(AtspiNode node) {
+    if (VirtualGoToSheet::isVirtual(node))
+        return sheet.attributes(node);
+    return axTree->attributes(node);
+}
+
+bool SystemPanelAXDriver::sheetIsOpenIn(AtspiNode application) {
+    return sheet.isOpen() && application != 0 && axTree->application(sheet.pid()) == application;
+}
+
 AXAttributeValue SystemPanelAXDriver::attributeOf(AtspiNode node, std::string_view attribute) {
     auto& tree = *axTree;
-    if (attribute == "AXChildren")
-        return listOf(tree.children(node));
+    const bool isVirtual = VirtualGoToSheet::isVirtual(node);
+    if (isVirtual && recordOf(node).role.empty())
+        return AXError{AXStatus::invalidUIElement};  // a sheet that has closed
+    const bool hasSheet = sheet.isOpen() && node == sheet.window();
+    if (attribute == "AXChildren") {
+        if (isVirtual)
+            return listOf(sheet.children(node));
+        auto children = tree.children(node);
+        if (hasSheet)
+            children.push_back(VirtualGoToSheet::sheetBox);
+        return listOf(children);
+    }
     if (attribute == "AXWindows")
-        return listOf(tree.windows(node));
-    if (attribute == "AXSheets")
-        return AXElementList{};  // the toolkits have no sheets
+        return isVirtual ? AXElementList{} : listOf(tree.windows(node));
+    if (attribute == "AXSheets") {
+        // The toolkits have no sheets; only the driver's own Go-to-Folder sheet is one.
+        if (hasSheet)
+            return listOf({VirtualGoToSheet::sheetBox});
+        return AXElementList{};
+    }
     if (attribute == "AXFocusedWindow") {
-        const auto window = tree.focusedWindow(node);
+        const auto window = isVirtual ? 0 : tree.focusedWindow(node);
         return window ? AXAttributeValue{AXElementBox{window}} : AXError{AXStatus::noValue};
     }
     if (attribute == "AXFocusedUIElement") {
-        const auto focused = tree.focusedElement(node);
+        if (sheetIsOpenIn(node))
+            return AXElementBox{VirtualGoToSheet::fieldBox};
+        const auto focused = isVirtual ? 0 : tree.focusedElement(node);
         return focused ? AXAttributeValue{AXElementBox{focused}} : AXError{AXStatus::noValue};
     }
     if (attribute == "AXParent") {
-        const auto up = tree.parent(node);
+        const auto up = isVirtual ? sheet.parent(node) : tree.parent(node);
         return up ? AXAttributeValue{AXElementBox{up}} : AXError{AXStatus::noValue};
     }
     if (attribute == "AXSelectedRows" || attribute == "AXSelectedChildren" ||
         attribute == "AXSelectedCells") {
-        return listOf(tree.selectedChildren(node));
+        return isVirtual ? AXElementList{} : listOf(tree.selectedChildren(node));
     }
     if (attribute == "AXSelectedTextRange") {
-        const auto text = tree.text(node);
+        if (node == VirtualGoToSheet::fieldBox)
+            return AXRange{sheet.selectionLocation(), sheet.selectionLength()};
+        const auto text = isVirtual ? std::nullopt : tree.text(node);
         if (!text)
             return AXError{AXStatus::noValue};
         return AXRange{text->selectionLocation, text->selectionLength};
     }
-    const auto record = tree.attributes(node);
+    const auto record = recordOf(node);
     const auto text = [](const std::string& value) -> AXAttributeValue { return AXText{value}; };
     const auto optionalText = [](const std::optional<std::string>& value) -> AXAttributeValue {
         if (!value)
@@ -191,6 +224,8 @@ AXAttributeValue SystemPanelAXDriver::copyAttributeValue(const AXElementBox& ele
             return AXError{AXStatus::noValue};
         if (attribute == "AXFocusedApplication")
             return AXElementBox{app};
+        if (sheetIsOpenIn(app))
+            return AXElementBox{VirtualGoToSheet::fieldBox};
         const auto focused = axTree->focusedElement(app);
         return focused ? AXAttributeValue{AXElementBox{focused}} : AXError{AXStatus::noValue};
     }
@@ -204,7 +239,7 @@ std::optional<std::vector<AXAttributeValue>> SystemPanelAXDriver::copyAttributeV
     if (!hasBus() || element.element == 0 || element.element == systemWideBox)
         return std::nullopt;
     // One record for the whole batch: each bus read is made once.
-    const auto record = axTree->attributes(element.element);
+    const auto record = recordOf(element.element);
     if (record.role.empty())
         return std::nullopt;
     std::vector<AXAttributeValue> values;
@@ -256,6 +291,8 @@ std::int32_t SystemPanelAXDriver::setAttributeValue(const AXElementBox& element,
     if (!hasBus())
         return AXStatus::apiDisabled;
     const auto node = element.element;
+    if (VirtualGoToSheet::isVirtual(node))
+        return setSheetValue(node, attribute, value);
     if (node == 0 || node == systemWideBox || axTree->attributes(node).role.empty())
         return AXStatus::invalidUIElement;
     auto& bus = axTree->source();
@@ -292,6 +329,13 @@ std::int32_t SystemPanelAXDriver::performAction(const AXElementBox& element,
     if (action != "AXPress")
         return AXStatus::actionUnsupported;
     const auto node = element.element;
+    if (VirtualGoToSheet::isVirtual(node)) {
+        if (sheet.attributes(node).role.empty())
+            return AXStatus::invalidUIElement;
+        if (node != VirtualGoToSheet::goButtonBox)
+            return AXStatus::actionUnsupported;
+        return confirmSheet() ? AXStatus::success : AXStatus::failure;
+    }
     if (node == 0 || node == systemWideBox)
         return AXStatus::invalidUIElement;
     auto& bus = axTree->source();
@@ -321,6 +365,11 @@ std::optional<AXElementBox> SystemPanelAXDriver::systemWideElement() {
 std::optional<std::int32_t> SystemPanelAXDriver::processOf(const AXElementBox& element) {
     if (!hasBus() || element.element == 0 || element.element == systemWideBox)
         return std::nullopt;
+    if (VirtualGoToSheet::isVirtual(element.element)) {
+        if (!sheet.isOpen())
+            return std::nullopt;
+        return sheet.pid();
+    }
     return axTree->processOf(element.element);
 }
 
@@ -377,6 +426,22 @@ void SystemPanelAXDriver::destroyObserver(AXObserverID observer) {
 void SystemPanelAXDriver::handleEvent(const AtspiEvent& event) {
     axTree->noteEvent(event);
     for (const auto& notification : mapper->map(event)) {
+        // The sheet goes with its dialog.
+        if (sheet.isOpen() && notification.name == "AXUIElementDestroyed" &&
+            (notification.element == sheet.window() ||
+             axTree->isApplication(notification.element))) {
+            if (notification.pid == sheet.pid())
+                sheet.close();
+        }
+        deliver(notification);
+    }
+}
+
+void SystemPanelAXDriver::deliver(const AXMappedNotification& notification) {
+    {
+        // The sheet's news also reaches those watching its dialog window.
+        const AtspiNode owner =
+            notification.element == VirtualGoToSheet::sheetBox ? sheet.window() : 0;
         // A notification registered on the application element stands for every object
         // of the process, as the platform's application observers do.
         // An application that left the bus took every object it had with it.
@@ -397,7 +462,8 @@ void SystemPanelAXDriver::handleEvent(const AtspiEvent& event) {
                             targets.emplace_back(id, element);
                     }
                 } else if (registered.contains({notification.element, notification.name}) ||
-                           (app && registered.contains({app, notification.name}))) {
+                           (app && registered.contains({app, notification.name})) ||
+                           (owner && registered.contains({owner, notification.name}))) {
                     targets.emplace_back(id, notification.element);
                 }
             }
@@ -409,12 +475,155 @@ void SystemPanelAXDriver::handleEvent(const AtspiEvent& event) {
 
 // ---- Input and the screen ----------------------------------------------------------------
 
-bool SystemPanelAXDriver::postKeyEvents(std::uint16_t, std::uint64_t) {
+std::optional<X11Session::Window> SystemPanelAXDriver::keyTarget() {
+    if (!x11 || !x11->hasXTest())
+        return std::nullopt;
+    // Keys go wherever the X focus is: only into a window the window manager calls active.
+    // Without a window manager there is nothing to check against; the bridge has checked
+    // the front process already.
+    if (const auto window = x11->activeWindow())
+        return window;
+    if (x11->hasWindowManager())
+        return std::nullopt;
+    return X11Session::Window{0};
+}
+
+bool SystemPanelAXDriver::postKeyEvents(std::uint16_t keyCode, std::uint64_t flags) {
+    if (!hasBus())
+        return false;
+    const auto modifiers = flags & KeyFlag::modifiers;
+    if (sheet.isOpen())
+        return sheetKey(keyCode, modifiers);
+    if (keyCode == KeyCode::g && modifiers == (KeyFlag::command | KeyFlag::shift))
+        return openSheet();  // never sent on: the toolkits give the shortcut no meaning
+    const auto symbol = XKeyMapping::keySymOf(keyCode);
+    if (!symbol || !keyTarget())
+        return false;
+    return x11->postKey(XKeyMapping::modifierKeySymsOf(flags), *symbol);
+}
+
+bool SystemPanelAXDriver::postUnicodeEvents(std::u16string_view chunk) {
+    if (!hasBus())
+        return false;
+    if (sheet.isOpen()) {
+        if (frontmostProcess() != sheet.pid())
+            return false;
+        sheet.insert(unicode::toUTF8(chunk));
+        return true;
+    }
+    const auto scalars = unicode::toUTF32(unicode::toUTF8(chunk));
+    std::vector<XKeyMapping::KeySym> symbols;
+    for (const auto scalar : scalars) {
+        const auto symbol = XKeyMapping::keySymOfCharacter(scalar);
+        if (!symbol)
+            return false;  // nothing typed rather than a text with holes
+        symbols.push_back(*symbol);
+    }
+    const auto target = keyTarget();
+    if (!target)
+        return false;
+    for (const auto symbol : symbols) {
+        // Checked before every key: a window that came to the front meanwhile gets none.
+        if (keyTarget() != target || !x11->postKey({}, symbol))
+            return false;
+    }
+    return true;
+}
+
+// ---- The Go-to-Folder sheet ----------------------------------------------------------------
+
+const RecognisedDialog* SystemPanelAXDriver::frontmostDialog(std::int32_t& pid) {
+    const auto front = frontmostProcess();
+    if (!front || *front == selfPID)
+        return nullptr;
+    const auto app = axTree->application(*front);
+    const auto window = app ? axTree->focusedWindow(app) : 0;
+    if (!window)
+        return nullptr;
+    pid = *front;
+    return axTree->dialogOf(window);
+}
+
+bool SystemPanelAXDriver::openSheet() {
+    std::int32_t pid = 0;
+    const auto* dialog = frontmostDialog(pid);
+    // A dialog that cannot be driven gets no sheet: the jump then ends with the field not
+    // appearing, and nothing has been pressed in it.
+    if (!dialog || !ToolkitNavigator::canNavigate(*dialog))
+        return false;
+    sheet.open(dialog->window, pid);
+    const AXMappedNotification created{"AXSheetCreated", pid, VirtualGoToSheet::sheetBox};
+    if (mainLoop) {
+        mainLoop->post([this, created] {
+            if (sheet.isOpen())
+                deliver(created);
+        });
+    } else {
+        deliver(created);
+    }
+    return true;
+}
+
+bool SystemPanelAXDriver::sheetKey(std::uint16_t keyCode, std::uint64_t modifiers) {
+    // The sheet takes the keys meant for it; none of them reaches the dialog, where Escape
+    // would cancel it and Return accept it. Only while its dialog is in front.
+    if (frontmostProcess() != sheet.pid())
+        return false;
+    if (modifiers == 0 && keyCode == KeyCode::escape) {
+        sheet.close();
+        return true;
+    }
+    if (modifiers == 0 && (keyCode == KeyCode::returnKey || keyCode == KeyCode::keypadEnter))
+        return confirmSheet();
+    if (modifiers == KeyFlag::command && keyCode == KeyCode::a) {
+        sheet.selectAll();
+        return true;
+    }
+    if (modifiers == 0 && keyCode == KeyCode::deleteKey) {
+        sheet.deleteBackward();
+        return true;
+    }
     return false;
 }
 
-bool SystemPanelAXDriver::postUnicodeEvents(std::u16string_view) {
-    return false;
+bool SystemPanelAXDriver::confirmSheet() {
+    const auto window = sheet.window();
+    const auto folder = sheet.text();
+    sheet.close();
+    const auto* dialog = axTree->dialogOf(window);
+    if (!dialog)
+        return false;
+    return ToolkitNavigator::navigate(axTree->source(), *dialog, folder,
+                                      [](const std::string& path) {
+                                          std::error_code error;
+                                          return std::filesystem::is_directory(path, error);
+                                      });
+}
+
+std::int32_t SystemPanelAXDriver::setSheetValue(AtspiNode node, std::string_view attribute,
+                                                const AXAttributeValue& value) {
+    if (sheet.attributes(node).role.empty())
+        return AXStatus::invalidUIElement;
+    if (attribute == "AXFocused")
+        return std::holds_alternative<AXBoolean>(value) ? AXStatus::success
+                                                        : AXStatus::illegalArgument;
+    if (node != VirtualGoToSheet::fieldBox)
+        return AXStatus::attributeUnsupported;
+    if (attribute == "AXValue") {
+        const auto* text = std::get_if<AXText>(&value);
+        if (!text)
+            return AXStatus::illegalArgument;
+        sheet.setText(text->text);
+        return AXStatus::success;
+    }
+    if (attribute == "AXSelectedTextRange") {
+        const auto* range = std::get_if<AXRange>(&value);
+        if (!range)
+            return AXStatus::illegalArgument;
+        sheet.select(range->location, range->length);
+        return AXStatus::success;
+    }
+    return AXStatus::attributeUnsupported;
 }
 
 std::optional<std::int32_t> SystemPanelAXDriver::frontmostProcess() {

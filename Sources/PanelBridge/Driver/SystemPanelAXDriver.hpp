@@ -12,6 +12,7 @@
 #include "LinuxAccessibility/AtspiSource.hpp"
 #include "LinuxAccessibility/X11Session.hpp"
 #include "PanelBridge/Driver/PanelAXDriver.hpp"
+#include "PanelBridge/Driver/VirtualGoToSheet.hpp"
 #include "WayruneCore/Concurrency/MainLoop.hpp"
 
 namespace wayrune {
@@ -24,10 +25,11 @@ namespace wayrune {
 // (`AXNotificationMapper`). Window properties, the pointer, the display and the user's
 // raw input come from the X11 session.
 //
-// What it does not do yet reports "unavailable": synthetic keys and text (false), and
-// bookmarks. Without a bus, without an X11 session or on Wayland, every Accessibility
-// primitive reports `apiDisabled` or nothing and the process is not trusted, so the bridge
-// does not start. Preference files are read as property lists from "~/Library/Preferences".
+// Synthetic keys and text go through XTest, only while a window is active, checked again
+// before every key. Bookmarks are not resolved. Without a bus, without an X11 session or on
+// Wayland, every Accessibility primitive reports `apiDisabled` or nothing and the process is not
+// trusted, so the bridge does not start. Preference files are read as property lists from
+// "~/Library/Preferences".
 class SystemPanelAXDriver final : public PanelAXDriver {
 public:
     struct Options {
@@ -113,6 +115,20 @@ private:
     };
 
     void handleEvent(const AtspiEvent& event);
+    void deliver(const AXMappedNotification& notification);
+    AtspiAXAttributes recordOf(AtspiNode node);
+    bool sheetIsOpenIn(AtspiNode application);
+    // The recognised dialog in front (its process in `pid`), or null.
+    const RecognisedDialog* frontmostDialog(std::int32_t& pid);
+    bool openSheet();
+    bool sheetKey(std::uint16_t keyCode, std::uint64_t modifiers);
+    // Runs the dialog's navigator with the sheet's text and removes the sheet.
+    bool confirmSheet();
+    std::int32_t setSheetValue(AtspiNode node, std::string_view attribute,
+                               const AXAttributeValue& value);
+    // The window synthetic keys would reach (0 without a window manager); nothing when
+    // keys cannot be posted or no window is active.
+    std::optional<X11Session::Window> keyTarget();
     AXAttributeValue attributeOf(AtspiNode node, std::string_view attribute);
     bool hasBus() const { return axTree != nullptr; }
 
@@ -128,6 +144,8 @@ private:
     std::map<AXObserverID, Observer> observers;  // guarded by observerLock
     AXObserverID nextObserver = 1;
     ScopedTimer pump;
+    MainLoop* mainLoop = nullptr;  // null for the drivers without a session
+    VirtualGoToSheet sheet;
 };
 
 }  // namespace wayrune

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "LinuxAccessibility/AXVocabulary.hpp"
@@ -12,6 +13,7 @@
 #include "PanelBridge/Driver/SystemPanelAXDriver.hpp"
 #include "Support/LinuxAccessibility/FakeAtspiSource.hpp"
 #include "WayruneCore/ActivePanelInfo.hpp"
+#include "WayruneCore/Concurrency/Spawn.hpp"
 #include "WayruneCore/Concurrency/VirtualClock.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 #include "WayruneCore/Concurrency/WorkerExecutor.hpp"
@@ -179,6 +181,64 @@ TEST_F(DriverFixture, WritesTextSelectionsInCharacters) {
     EXPECT_EQ(text->selectionLocation, 2);
     EXPECT_EQ(text->selectionLength, 6);
     EXPECT_EQ(bus->text(field.elementBox()->element)->selectionStart, 1);
+}
+
+TEST_F(DriverFixture, JumpsAZenitySaveDialogThroughTheVirtualSheetKeepingTheName) {
+    load("zenity-save");
+    startBridge();
+    const auto appeared = eventsOf<PanelEvent::Appeared>();
+    ASSERT_EQ(appeared.size(), 1u);
+    const auto name = bus->find("text");
+    const std::string target = "/tmp/wayrune-run/home/w";
+
+    auto run = spawn(loop, bridge->jump(appeared.front().panel.id, target, true));
+    // GTK goes where the name field sent it, and leaves the field empty.
+    bool navigated = false;
+    for (int step = 0; step < 100 && !run.isDone(); ++step) {
+        loop.advance(0.05);
+        const auto& done = bus->performed;
+        if (!navigated && std::find(done.begin(), done.end(),
+                                    "activate #" + std::to_string(name)) != done.end()) {
+            navigated = true;
+            bus->setTextValue(name, "");
+            bus->removeState(bus->find("toggle button", "x"), AccessibleState::checked);
+            bus->addState(bus->find("toggle button", "w"), AccessibleState::checked);
+        }
+    }
+    ASSERT_TRUE(run.isDone());
+    const auto outcome = run.result();
+    const auto* succeeded = outcome.get<JumpOutcome::Succeeded>();
+    ASSERT_NE(succeeded, nullptr);
+    EXPECT_EQ(succeeded->directory, target);
+    EXPECT_TRUE(succeeded->filenameRestored);
+    EXPECT_EQ(bus->text(name)->text, "report.txt");
+    // The folder went in with its trailing slash; accept was never pressed.
+    EXPECT_EQ(bus->performed.front(), "set #" + std::to_string(name) + " " + target + "/");
+    const auto ok = "click #" + std::to_string(bus->find("push button", "OK"));
+    EXPECT_EQ(std::count(bus->performed.begin(), bus->performed.end(), ok), 0);
+}
+
+TEST_F(DriverFixture, RefusesToJumpAChromiumDialogPressingNothing) {
+    auto tree = recorded("zenity-save");
+    tree["name"] = "chromium";
+    auto source = std::make_unique<FakeAtspiSource>();
+    bus = source.get();
+    app = bus->addApplication(tree);
+    SystemPanelAXDriver::Options options;
+    options.preferencesFolder = (fs::temp_directory_path() / "wayrune-no-preferences").string();
+    options.selfPID = 1;
+    options.trusted = [] { return true; };
+    options.pumpEvents = false;
+    driver = std::make_shared<SystemPanelAXDriver>(loop, std::move(source), nullptr, options);
+    startBridge();
+    const auto appeared = eventsOf<PanelEvent::Appeared>();
+    ASSERT_EQ(appeared.size(), 1u);
+    auto run =
+        spawn(loop, bridge->jump(appeared.front().panel.id, "/tmp/wayrune-run/home/w", true));
+    loop.advance(5.0);
+    ASSERT_TRUE(run.isDone());
+    EXPECT_FALSE(run.result().isSuccess());
+    EXPECT_TRUE(bus->performed.empty());
 }
 
 TEST(SystemPanelAXDriverWithoutSession, ReportsUnavailableAndNeverHangs) {
