@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include "WayruneCore/Concurrency/Spawn.hpp"
+
 namespace wayrune::desktoptest {
 namespace {
 
@@ -138,6 +140,35 @@ TEST_F(DesktopDialogTest, ZenitySaveIsDetectedFollowedAndCancelled) {
     EXPECT_FALSE(dismissed.confirmed);
     EXPECT_EQ(dismissed.finalDirectory, (work / "target").string());
     EXPECT_EQ(waitForExit(zenity, 3.0), 1);
+}
+
+TEST_F(DesktopDialogTest, ZenitySaveJumpsWithTheFileNameKept) {
+    auto& zenity = launch({"zenity", "--file-selection", "--save", "--title", "Save report",
+                           "--filename=" + (work / "x" / "report.txt").string()});
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    pause(settle);
+
+    const auto target = (work / "target").string();
+    auto run = spawn(loop, bridge->jump(panel.id, target, true));
+    ASSERT_TRUE(waitFor(5.0, [&] { return run.isDone(); }));
+    const auto outcome = run.result();
+    const auto* succeeded = outcome.get<JumpOutcome::Succeeded>();
+    ASSERT_NE(succeeded, nullptr);
+    EXPECT_EQ(succeeded->directory, target);
+    EXPECT_TRUE(succeeded->filenameRestored);
+
+    const auto window = fixtureWindow(zenity.processID());
+    const auto field = testBus.findDescendant(
+        window, {AccessibleState::editable, AccessibleState::showing}, {"text"});
+    ASSERT_NE(field, 0u);
+    EXPECT_EQ(testBus.text(field)->text, "report.txt");
+
+    // Accept is the user's; GTK ignores it while it still loads the folder.
+    pause(settle);
+    ASSERT_TRUE(click(findIn(window, "push button", "OK")));
+    ASSERT_EQ(waitForExit(zenity, 3.0), 0);
+    EXPECT_EQ(zenity.printed(), target + "/report.txt\n");
 }
 
 TEST_F(DesktopDialogTest, ZenitySaveConfirmedThroughTheFileSystem) {

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "PanelBridge/Host/HostAppTracker.hpp"
+#include "WayruneCore/ActivationPolicy.hpp"
 
 namespace wayrune {
-
-enum class ActivationPolicy { regular, accessory, prohibited };
 
 // One running application as the workspace reports it.
 struct RunningApplication {

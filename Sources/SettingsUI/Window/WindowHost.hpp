@@ -5,14 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "WayruneCore/ActivationPolicy.hpp"
+
 namespace wayrune {
 
 class SettingsStore;
 class HostedWindow;
-
-// Whether the application shows as an ordinary application while a settings or
-// onboarding window is open, or as a tray utility otherwise.
-enum class ActivationPolicy { regular, accessory };
 
 // Told by a hosted window that it is about to close, by any means (its close button, the
 // controller, the view's own finish action).
