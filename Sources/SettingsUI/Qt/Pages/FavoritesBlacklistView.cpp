@@ -187,27 +187,11 @@ FavoritesBlacklistView::FavoritesBlacklistView(SettingsPageContext context, QWid
 
 void FavoritesBlacklistView::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
-    if (std::exchange(staleWhileHidden_, false)) {
-        scheduleRefresh();
-    }
+    redraw_.pageShown();
 }
 
 void FavoritesBlacklistView::scheduleRefresh() {
-    if (std::exchange(refreshPending_, true)) {
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            // A hidden page (one whose window is going) catches up when shown again.
-            if (!isVisible()) {
-                staleWhileHidden_ = true;
-                return;
-            }
-            refreshLists();
-        },
-        Qt::QueuedConnection);
+    redraw_.schedule();
 }
 
 void FavoritesBlacklistView::refreshForm() {

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 #include "SettingsUI/Pages/Favorites/FavoritesBlacklistModel.hpp"
+#include "SettingsUI/Qt/Pages/DeferredRedraw.hpp"
 #include "WayruneCore/Concurrency/Signal.hpp"
 
 class QComboBox;
@@ -56,8 +57,9 @@ private:
     QPushButton* addButton_ = nullptr;
     QWidget* scopeRow_ = nullptr;
     QLineEdit* scopeField_ = nullptr;
-    bool refreshPending_ = false;
-    bool staleWhileHidden_ = false;
+    DeferredRedraw redraw_{*this, [this] {
+            refreshLists();
+    }};
     std::vector<Subscription> subscriptions_;
 };
 

@@ -57,9 +57,7 @@ OnboardingView::~OnboardingView() {
 void OnboardingView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     model_.appear();
-    if (std::exchange(staleWhileHidden_, false)) {
-        scheduleRebuild();
-    }
+    redraw_.pageShown();
 }
 
 // The window is no dialog, so Return reaches the default button only through here; a
@@ -78,25 +76,8 @@ void OnboardingView::hideEvent(QHideEvent* event) {
     model_.disappear();
 }
 
-// A button's click may change the step or the store while the button is still handling
-// it; the view redraws once, after that event.
 void OnboardingView::scheduleRebuild() {
-    if (std::exchange(rebuildPending_, true)) {
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            rebuildPending_ = false;
-            // A hidden page (one whose window is going) redraws when shown again, so
-            // nothing reads the store for a window on its way out.
-            if (!isVisible()) {
-                staleWhileHidden_ = true;
-                return;
-            }
-            rebuild();
-        },
-        Qt::QueuedConnection);
+    redraw_.schedule();
 }
 
 void OnboardingView::rebuild() {

@@ -7,6 +7,7 @@
 
 #include "SettingsUI/Pages/Onboarding/OnboardingModel.hpp"
 #include "SettingsUI/Qt/Pages/QtSampleSavePanel.hpp"
+#include "SettingsUI/Qt/Pages/DeferredRedraw.hpp"
 #include "WayruneCore/Concurrency/Signal.hpp"
 
 class QPushButton;
@@ -48,8 +49,9 @@ private:
     QVBoxLayout* layout_ = nullptr;
     QWidget* content_ = nullptr;
     QPushButton* primaryButton_ = nullptr;
-    bool rebuildPending_ = false;
-    bool staleWhileHidden_ = false;
+    DeferredRedraw redraw_{*this, [this] {
+            rebuild();
+    }};
     std::vector<Subscription> subscriptions_;
 };
 

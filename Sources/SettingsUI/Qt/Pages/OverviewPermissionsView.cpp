@@ -28,32 +28,13 @@ OverviewPermissionsView::OverviewPermissionsView(SettingsStore& store, QWidget* 
         store.subscribeSettings([this](const AppSettings&) { scheduleRebuild(); }));
 }
 
-// A click may change the store while its own button is still handling it, and a refresh
-// publishes many fields at once: the page redraws once, after the event that changed it.
 void OverviewPermissionsView::scheduleRebuild() {
-    if (std::exchange(rebuildPending_, true)) {
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            rebuildPending_ = false;
-            // A hidden page (one whose window is going) redraws when shown again, so
-            // nothing reads the store for a window on its way out.
-            if (!isVisible()) {
-                staleWhileHidden_ = true;
-                return;
-            }
-            rebuild();
-        },
-        Qt::QueuedConnection);
+    redraw_.schedule();
 }
 
 void OverviewPermissionsView::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
-    if (std::exchange(staleWhileHidden_, false)) {
-        scheduleRebuild();
-    }
+    redraw_.pageShown();
 }
 
 void OverviewPermissionsView::rebuild() {

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 #include "SettingsUI/Pages/Overview/OverviewPermissionsModel.hpp"
+#include "SettingsUI/Qt/Pages/DeferredRedraw.hpp"
 #include "WayruneCore/Concurrency/Signal.hpp"
 
 class QPushButton;
@@ -33,8 +34,9 @@ private:
 
     OverviewPermissionsModel model_;
     QPushButton* refreshButton_ = nullptr;
-    bool rebuildPending_ = false;
-    bool staleWhileHidden_ = false;
+    DeferredRedraw redraw_{*this, [this] {
+            rebuild();
+    }};
     std::vector<Subscription> subscriptions_;
 };
 

@@ -265,33 +265,21 @@ void PreferencesView::rebuild() {
 }
 
 void PreferencesView::scheduleSync() {
-    if (std::exchange(syncPending_, true)) {
-        return;
+    redraw_.schedule();
+}
+
+// A change of language rebuilds the page; any other change refreshes its controls.
+void PreferencesView::redraw() {
+    if (store_.settings().appLanguage != builtLanguage_) {
+        rebuild();
+    } else {
+        sync();
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            syncPending_ = false;
-            // A hidden page (one whose window is going) catches up when shown again, so
-            // nothing reads the store for a window on its way out.
-            if (!isVisible()) {
-                staleWhileHidden_ = true;
-                return;
-            }
-            if (store_.settings().appLanguage != builtLanguage_) {
-                rebuild();
-            } else {
-                sync();
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 void PreferencesView::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
-    if (std::exchange(staleWhileHidden_, false)) {
-        scheduleSync();
-    }
+    redraw_.pageShown();
 }
 
 void PreferencesView::sync() {

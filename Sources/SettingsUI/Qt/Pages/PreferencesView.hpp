@@ -7,6 +7,7 @@
 
 #include "SettingsUI/Pages/Preferences/PreferencesModel.hpp"
 #include "SettingsUI/Root/SettingsPageContext.hpp"
+#include "SettingsUI/Qt/Pages/DeferredRedraw.hpp"
 #include "WayruneCore/Concurrency/Signal.hpp"
 
 class QCheckBox;
@@ -41,6 +42,7 @@ protected:
 private:
     void rebuild();
     void scheduleSync();
+    void redraw();
     void sync();
     void presentConsentIfAsked();
     QCheckBox* addToggle(const PreferenceToggleRow& row, QLayout* into, QWidget* parent);
@@ -49,8 +51,7 @@ private:
     SettingsStore& store_;
     PreferencesModel model_;
     AppLanguage builtLanguage_ = AppLanguage::system;
-    bool syncPending_ = false;
-    bool staleWhileHidden_ = false;
+    DeferredRedraw redraw_{*this, [this] { redraw(); }};
     // Refreshes each control from the store without sending its change back.
     std::vector<std::function<void()>> syncers_;
     RecognitionConsentDialog* consentSheet_ = nullptr;

@@ -28,29 +28,12 @@ SoftwareUpdateCard::SoftwareUpdateCard(SettingsPageContext context, QWidget* par
 }
 
 void SoftwareUpdateCard::scheduleRebuild() {
-    if (std::exchange(rebuildPending_, true)) {
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            rebuildPending_ = false;
-            // A hidden page (one whose window is going) redraws when shown again, so
-            // nothing reads the store for a window on its way out.
-            if (!isVisible()) {
-                staleWhileHidden_ = true;
-                return;
-            }
-            rebuild();
-        },
-        Qt::QueuedConnection);
+    redraw_.schedule();
 }
 
 void SoftwareUpdateCard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (std::exchange(staleWhileHidden_, false)) {
-        scheduleRebuild();
-    }
+    redraw_.pageShown();
 }
 
 void SoftwareUpdateCard::rebuild() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "SettingsUI/Pages/Updates/SoftwareUpdateCardModel.hpp"
+#include "SettingsUI/Qt/Pages/DeferredRedraw.hpp"
 #include "WayruneCore/Concurrency/Signal.hpp"
 
 class QPushButton;
@@ -33,8 +34,9 @@ private:
     QVBoxLayout* layout_ = nullptr;
     QWidget* content_ = nullptr;
     QPushButton* checkButton_ = nullptr;
-    bool rebuildPending_ = false;
-    bool staleWhileHidden_ = false;
+    DeferredRedraw redraw_{*this, [this] {
+            rebuild();
+    }};
     std::vector<Subscription> subscriptions_;
 };
 
