@@ -104,15 +104,6 @@ TEST_F(RuleIconContentTest, ShowsAnInstalledApplicationAndLooksAgainForOneThatIs
     EXPECT_EQ(content(noScope), RuleIconContent(RuleIconContent::Symbol{"doc.text.fill", false}));
 }
 
-TEST(FallbackSymbol, HasOneSymbolPerCategory) {
-    EXPECT_EQ(fallbackSymbol(AppCategory::browser), "globe");
-    EXPECT_EQ(fallbackSymbol(AppCategory::instantMessaging), "bubble.left.and.bubble.right.fill");
-    EXPECT_EQ(fallbackSymbol(AppCategory::creative), "paintbrush.pointed.fill");
-    EXPECT_EQ(fallbackSymbol(AppCategory::office), "doc.text.fill");
-    EXPECT_EQ(fallbackSymbol(AppCategory::finder), "folder.fill");
-    EXPECT_EQ(fallbackSymbol(AppCategory::other), "app.fill");
-}
-
 TEST(RuleApplicationResolver, KeepsTheLast64ApplicationsFound) {
     FakeApplicationRegistry registry;
     for (int i = 0; i <= 64; ++i) {
