@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/RuleIcons/DesktopEntryApplicationRegistry.hpp"
 #include "SettingsUI/RuleIcons/RuleFaviconLoader.hpp"
 #include "SettingsUI/RuleIcons/RuleIconContent.hpp"
