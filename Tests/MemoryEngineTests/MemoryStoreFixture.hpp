@@ -8,7 +8,7 @@
 
 #include "MemoryEngine/MemoryStore.hpp"
 #include "MemoryEngineTests/ErrorOf.hpp"
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "Support/Core/SequentialUuidGenerator.hpp"
 #include "WayruneCore/Concurrency/VirtualClock.hpp"
 #include "WayruneCore/FileSystemProbe.hpp"

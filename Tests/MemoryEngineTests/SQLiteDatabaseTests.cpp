@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "MemoryEngineTests/ErrorOf.hpp"
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "WayruneCore/WayruneError.hpp"
 
 namespace wayrune {

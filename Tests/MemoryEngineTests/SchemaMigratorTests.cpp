@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "WayruneCore/Concurrency/VirtualClock.hpp"
 #include "WayruneCore/WayruneError.hpp"
 

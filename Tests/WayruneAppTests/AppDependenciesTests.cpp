@@ -10,7 +10,7 @@
 #include "MemoryEngine/SQLiteMemoryEngine.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "Support/Core/SequentialUuidGenerator.hpp"
-#include "TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 
 namespace wayrune::test {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "WayruneApp/Entry/DesktopSession.hpp"
 #include "WayruneCore/WayruneError.hpp"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "WayruneCore/AppLocalization.hpp"
+#include "WayruneCore/CategorySymbol.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 
 namespace wayrune {
@@ -30,24 +31,8 @@ std::function<void()> raising(const FloatingHUDView::ActionSink& sink, HUDAction
 FloatingHUDView::FloatingHUDView(const FileSystemProbe& probe) : probe_(probe) {}
 
 std::string FloatingHUDView::contextSymbol(const HUDState& state) {
-    if (!state.contextKey) {
-        return "app.fill";
-    }
-    switch (state.contextKey->category) {
-        case AppCategory::browser:
-            return "globe";
-        case AppCategory::instantMessaging:
-            return "bubble.left.and.bubble.right.fill";
-        case AppCategory::creative:
-            return "paintbrush.pointed.fill";
-        case AppCategory::office:
-            return "doc.text.fill";
-        case AppCategory::finder:
-            return "folder.fill";
-        case AppCategory::other:
-            break;
-    }
-    return "app.fill";
+    const AppCategory category = state.contextKey ? state.contextKey->category : AppCategory::other;
+    return std::string(categorySymbol(category));
 }
 
 int FloatingHUDView::chipLimit(const HUDState& state) {

@@ -1,26 +1,9 @@
 #include "SettingsUI/RuleIcons/RuleIconContent.hpp"
 
 #include "SettingsUI/RuleIcons/RuleIconSource.hpp"
+#include "WayruneCore/CategorySymbol.hpp"
 
 namespace wayrune {
-
-std::string fallbackSymbol(AppCategory category) {
-    switch (category) {
-        case AppCategory::browser:
-            return "globe";
-        case AppCategory::instantMessaging:
-            return "bubble.left.and.bubble.right.fill";
-        case AppCategory::creative:
-            return "paintbrush.pointed.fill";
-        case AppCategory::office:
-            return "doc.text.fill";
-        case AppCategory::finder:
-            return "folder.fill";
-        case AppCategory::other:
-            return "app.fill";
-    }
-    return "app.fill";
-}
 
 bool needsBackdrop(double brightness, ColorScheme scheme) {
     return scheme == ColorScheme::dark ? brightness < 0.22 : brightness > 0.8;
@@ -29,7 +12,7 @@ bool needsBackdrop(double brightness, ColorScheme scheme) {
 RuleIconContent ruleIconContent(const ContextKey& key, bool isSelected, ColorScheme scheme,
                                 const std::optional<LoadedFavicon>& favicon,
                                 RuleApplicationResolver& applications) {
-    const RuleIconContent::Symbol symbol{fallbackSymbol(key.category), isSelected};
+    const RuleIconContent::Symbol symbol{std::string(categorySymbol(key.category)), isSelected};
     const std::optional<RuleIconSource> source = RuleIconSource::from(key);
     if (!source) {
         return symbol;

@@ -58,10 +58,6 @@ struct RuleIconContent {
     bool operator==(const RuleIconContent&) const = default;
 };
 
-// The symbol of a category: "globe", "bubble.left.and.bubble.right.fill",
-// "paintbrush.pointed.fill", "doc.text.fill", "folder.fill", "app.fill".
-std::string fallbackSymbol(AppCategory category);
-
 // A dark icon on a dark appearance (brightness below 0.22) or a light one on a light
 // appearance (above 0.8) needs a backdrop to stay visible.
 bool needsBackdrop(double brightness, ColorScheme scheme);

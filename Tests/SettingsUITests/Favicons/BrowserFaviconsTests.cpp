@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/Favicons/BrowserFavicons.hpp"
 #include "SettingsUITests/Favicons/FaviconStoreFixture.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/Favicons/FaviconDatabaseReader.hpp"
 #include "SettingsUI/Favicons/FaviconQuery.hpp"
 #include "SettingsUITests/Favicons/FaviconStoreFixture.hpp"

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/Favicons/FaviconStoreDiscovery.hpp"
 
 namespace wayrune::test {

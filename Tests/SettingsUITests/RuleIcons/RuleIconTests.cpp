@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/RuleIcons/DesktopEntryApplicationRegistry.hpp"
 #include "SettingsUI/RuleIcons/RuleFaviconLoader.hpp"
 #include "SettingsUI/RuleIcons/RuleIconContent.hpp"
@@ -102,15 +102,6 @@ TEST_F(RuleIconContentTest, ShowsAnInstalledApplicationAndLooksAgainForOneThatIs
 
     const ContextKey noScope = ContextKey::windowTitle("Doc", "", AppCategory::office);
     EXPECT_EQ(content(noScope), RuleIconContent(RuleIconContent::Symbol{"doc.text.fill", false}));
-}
-
-TEST(FallbackSymbol, HasOneSymbolPerCategory) {
-    EXPECT_EQ(fallbackSymbol(AppCategory::browser), "globe");
-    EXPECT_EQ(fallbackSymbol(AppCategory::instantMessaging), "bubble.left.and.bubble.right.fill");
-    EXPECT_EQ(fallbackSymbol(AppCategory::creative), "paintbrush.pointed.fill");
-    EXPECT_EQ(fallbackSymbol(AppCategory::office), "doc.text.fill");
-    EXPECT_EQ(fallbackSymbol(AppCategory::finder), "folder.fill");
-    EXPECT_EQ(fallbackSymbol(AppCategory::other), "app.fill");
 }
 
 TEST(RuleApplicationResolver, KeepsTheLast64ApplicationsFound) {

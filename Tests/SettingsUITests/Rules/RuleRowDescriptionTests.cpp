@@ -4,8 +4,10 @@
 #include "SettingsUI/RuleIcons/RuleIconContent.hpp"
 #include "SettingsUI/Rules/RuleInspectorDescription.hpp"
 #include "SettingsUI/Rules/RuleRowDescription.hpp"
+#include "WayruneCore/CategorySymbol.hpp"
 #include "SettingsUI/Rules/RulesPageTexts.hpp"
 #include "SettingsUITests/Rules/RulesPageFixture.hpp"
+#include "WayruneCore/CategorySymbol.hpp"
 #include "WayruneCore/SymbolCatalog.hpp"
 
 namespace wayrune::test {
@@ -139,7 +141,7 @@ TEST_F(RuleRowDescriptionTest, NamesOnlySymbolsOfTheCatalogue) {
         }
     }
     for (AppCategory category : allCases<AppCategory>()) {
-        names.push_back(fallbackSymbol(category));
+        names.emplace_back(categorySymbol(category));
     }
     for (const std::string& name : names) {
         EXPECT_NE(SymbolCatalog::find(name), nullptr) << name;

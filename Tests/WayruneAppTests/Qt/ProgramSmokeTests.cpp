@@ -18,7 +18,7 @@
 
 #include <sqlite3.h>
 
-#include "../TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 
 extern char** environ;
 

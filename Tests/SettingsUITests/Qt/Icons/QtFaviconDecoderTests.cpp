@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/Favicons/BrowserFavicons.hpp"
 #include "SettingsUI/Qt/Icons/QtFaviconDecoder.hpp"
 #include "SettingsUITests/Favicons/FaviconStoreFixture.hpp"

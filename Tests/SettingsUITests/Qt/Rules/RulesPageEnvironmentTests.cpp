@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/Qt/Rules/RulesPageEnvironment.hpp"
 #include "SettingsUITests/Favicons/FaviconStoreFixture.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"

@@ -8,7 +8,7 @@
 
 #include "MemoryEngine/SQLiteDatabase.hpp"
 #include "MemoryEngine/SQLiteMemoryEngine.hpp"
-#include "MemoryEngineTests/TempFolder.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/Qt/Rules/RulesListModel.hpp"
 #include "SettingsUI/Qt/Rules/RulesPageView.hpp"
 #include "SettingsUI/Store/SettingsStore.hpp"

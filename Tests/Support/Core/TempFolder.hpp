@@ -14,7 +14,7 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "wayrune-memory-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "wayrune-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         path_ = pattern;
