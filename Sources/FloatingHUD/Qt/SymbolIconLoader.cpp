@@ -29,7 +29,9 @@ void ensureFallbackTheme() {
         if (QIcon::fallbackThemeName().isEmpty()) {
             QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
         }
-        if (QIcon::themeName().isEmpty()) {
+        // hicolor holds application icons only, none of the symbolic ones.
+        const QString theme = QIcon::themeName();
+        if (theme.isEmpty() || theme == QLatin1String("hicolor")) {
             QIcon::setThemeName(QStringLiteral("Adwaita"));
         }
         return true;
