@@ -86,15 +86,15 @@ bool SettingsWindowController::hasVisibleWindow() const {
 
 HostedWindow& SettingsWindowController::ensureSettingsWindow() {
     if (!settingsWindow_) {
-        WindowSpec spec;
-        spec.title = settingsWindowTitle();
-        spec.width = settingsWidth;
-        spec.height = settingsHeight;
-        spec.minimumWidth = settingsMinimumWidth;
-        spec.minimumHeight = settingsMinimumHeight;
-        spec.resizable = true;
-        spec.miniaturizable = true;
-        settingsWindow_ = host_.makeSettingsWindow(store_, spec);
+        WindowOptions options;
+        options.title = settingsWindowTitle();
+        options.width = settingsWidth;
+        options.height = settingsHeight;
+        options.minimumWidth = settingsMinimumWidth;
+        options.minimumHeight = settingsMinimumHeight;
+        options.resizable = true;
+        options.miniaturizable = true;
+        settingsWindow_ = host_.makeSettingsWindow(store_, options);
         settingsWindow_->setDelegate(this);
     }
     return *settingsWindow_;
@@ -108,16 +108,16 @@ HostedWindow& SettingsWindowController::recreateOnboardingWindow() {
         old->close();
         retire(std::move(old));
     }
-    WindowSpec spec;
-    spec.title = onboardingWindowTitle();
-    spec.width = spec.minimumWidth = onboardingWidth;
-    spec.height = spec.minimumHeight = onboardingHeight;
+    WindowOptions options;
+    options.title = onboardingWindowTitle();
+    options.width = options.minimumWidth = onboardingWidth;
+    options.height = options.minimumHeight = onboardingHeight;
     auto onFinish = [weakController = std::weak_ptr<SettingsWindowController*>(lifetime_)] {
         if (const auto controller = weakController.lock()) {
             (*controller)->closeOnboarding();
         }
     };
-    onboardingWindow_ = host_.makeOnboardingWindow(store_, std::move(onFinish), spec);
+    onboardingWindow_ = host_.makeOnboardingWindow(store_, std::move(onFinish), options);
     onboardingWindow_->setDelegate(this);
     return *onboardingWindow_;
 }

@@ -21,7 +21,7 @@ public:
 };
 
 // What the controller asks of a window it creates.
-struct WindowSpec {
+struct WindowOptions {
     std::string title;
     int width = 0;
     int height = 0;
@@ -60,12 +60,12 @@ public:
 
     // A window hosting the settings root view on `store`, centred, not yet shown.
     virtual std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore& store,
-                                                             const WindowSpec& spec) = 0;
+                                                             const WindowOptions& options) = 0;
     // A window hosting the onboarding on `store`; its view calls `onFinish` when the user
     // finishes. Centred, not yet shown.
     virtual std::unique_ptr<HostedWindow> makeOnboardingWindow(SettingsStore& store,
                                                                std::function<void()> onFinish,
-                                                               const WindowSpec& spec) = 0;
+                                                               const WindowOptions& options) = 0;
 
     virtual ActivationPolicy activationPolicy() const = 0;
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;

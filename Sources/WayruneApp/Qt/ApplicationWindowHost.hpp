@@ -17,13 +17,13 @@ public:
     explicit ApplicationWindowHost(SettingsStore& store);
 
     std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore& store,
-                                                     const WindowSpec& spec) override {
-        return host_.makeSettingsWindow(store, spec);
+                                                     const WindowOptions& options) override {
+        return host_.makeSettingsWindow(store, options);
     }
     std::unique_ptr<HostedWindow> makeOnboardingWindow(SettingsStore& store,
                                                        std::function<void()> onFinish,
-                                                       const WindowSpec& spec) override {
-        return host_.makeOnboardingWindow(store, std::move(onFinish), spec);
+                                                       const WindowOptions& options) override {
+        return host_.makeOnboardingWindow(store, std::move(onFinish), options);
     }
     ActivationPolicy activationPolicy() const override { return host_.activationPolicy(); }
     void setActivationPolicy(ActivationPolicy policy) override {

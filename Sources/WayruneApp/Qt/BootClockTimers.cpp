@@ -15,17 +15,17 @@ namespace {
 
 // A relative expiry; a zero value would disarm the timer, so "now" is one nanosecond.
 itimerspec expiry(double seconds) {
-    itimerspec spec{};
+    itimerspec timer{};
     if (!(seconds > 0) || !std::isfinite(seconds)) {
-        spec.it_value.tv_nsec = 1;
-        return spec;
+        timer.it_value.tv_nsec = 1;
+        return timer;
     }
     const double whole = std::floor(seconds);
-    spec.it_value.tv_sec = static_cast<time_t>(std::min(whole, 1e12));
-    spec.it_value.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
-    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
-        spec.it_value.tv_nsec = 1;
-    return spec;
+    timer.it_value.tv_sec = static_cast<time_t>(std::min(whole, 1e12));
+    timer.it_value.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
+    if (timer.it_value.tv_sec == 0 && timer.it_value.tv_nsec == 0)
+        timer.it_value.tv_nsec = 1;
+    return timer;
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ TimerHandle BootClockTimers::after(double seconds, MainLoop::Work work) {
     const int fd = ::timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd < 0)
         return fallback_.after(seconds, std::move(work));
-    const itimerspec spec = expiry(seconds);
-    if (::timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+    const itimerspec timer = expiry(seconds);
+    if (::timerfd_settime(fd, 0, &timer, nullptr) != 0) {
         ::close(fd);
         return fallback_.after(seconds, std::move(work));
     }

@@ -56,13 +56,13 @@ std::unique_ptr<HostedWindow> MenuBarWindowHost::withMenu(Make make) {
 }
 
 std::unique_ptr<HostedWindow> MenuBarWindowHost::makeSettingsWindow(SettingsStore& store,
-                                                                    const WindowSpec& spec) {
-    return withMenu([&] { return inner_.makeSettingsWindow(store, spec); });
+                                                                    const WindowOptions& options) {
+    return withMenu([&] { return inner_.makeSettingsWindow(store, options); });
 }
 
 std::unique_ptr<HostedWindow> MenuBarWindowHost::makeOnboardingWindow(
-    SettingsStore& store, std::function<void()> onFinish, const WindowSpec& spec) {
-    return withMenu([&] { return inner_.makeOnboardingWindow(store, std::move(onFinish), spec); });
+    SettingsStore& store, std::function<void()> onFinish, const WindowOptions& options) {
+    return withMenu([&] { return inner_.makeOnboardingWindow(store, std::move(onFinish), options); });
 }
 
 void MenuBarWindowHost::install(QWidget& window) const {

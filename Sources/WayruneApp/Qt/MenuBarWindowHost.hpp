@@ -24,10 +24,10 @@ public:
     void setMainMenu(std::vector<MainMenu> menu);
 
     std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore& store,
-                                                     const WindowSpec& spec) override;
+                                                     const WindowOptions& options) override;
     std::unique_ptr<HostedWindow> makeOnboardingWindow(SettingsStore& store,
                                                        std::function<void()> onFinish,
-                                                       const WindowSpec& spec) override;
+                                                       const WindowOptions& options) override;
     ActivationPolicy activationPolicy() const override { return inner_.activationPolicy(); }
     void setActivationPolicy(ActivationPolicy policy) override {
         inner_.setActivationPolicy(policy);

@@ -32,10 +32,10 @@ TEST_F(SettingsWindowControllerTest, ShowingSettingsMakesTheAppRegularAndRefresh
     EXPECT_TRUE(store.isSettingsWindowOpen);
     EXPECT_EQ(host.log, (std::vector<std::string>{"make settings", "regular", "activate",
                                                   "front Wayrune Settings & Rules"}));
-    const auto& spec = settingsWindow().spec;
-    EXPECT_EQ(spec.width, 980);
-    EXPECT_EQ(spec.minimumHeight, 580);
-    EXPECT_TRUE(spec.resizable);
+    const auto& options = settingsWindow().options;
+    EXPECT_EQ(options.width, 980);
+    EXPECT_EQ(options.minimumHeight, 580);
+    EXPECT_TRUE(options.resizable);
     EXPECT_EQ(visibility, (std::vector<bool>{true}));
     EXPECT_TRUE(h.memory.calls.empty()) << "the refresh runs later, not inside the call";
     h.loop.runUntilIdle();
@@ -63,8 +63,8 @@ TEST_F(SettingsWindowControllerTest, ShowingAgainReusesTheWindowAndKeepsTheSecti
 
 TEST_F(SettingsWindowControllerTest, ClosingTheOnboardingByAnyMeansCompletesIt) {
     controller.showOnboarding();
-    EXPECT_EQ(onboardingWindow().spec.width, 620);
-    EXPECT_FALSE(onboardingWindow().spec.resizable);
+    EXPECT_EQ(onboardingWindow().options.width, 620);
+    EXPECT_FALSE(onboardingWindow().options.resizable);
     onboardingWindow().userCloses();
     EXPECT_TRUE(store.hasCompletedOnboarding());
     EXPECT_EQ(h.onboardingCompletions, 1);

@@ -12,7 +12,7 @@ void FakeHostedWindow::close() {
     if (!visible) {
         return;
     }
-    log_.push_back("close " + spec.title);
+    log_.push_back("close " + options.title);
     if (delegate != nullptr) {
         delegate->windowWillClose(*this);
     }
@@ -20,8 +20,8 @@ void FakeHostedWindow::close() {
 }
 
 std::unique_ptr<HostedWindow> FakeWindowHost::makeSettingsWindow(SettingsStore&,
-                                                                 const WindowSpec& spec) {
-    auto window = std::make_unique<FakeHostedWindow>(spec, log);
+                                                                 const WindowOptions& options) {
+    auto window = std::make_unique<FakeHostedWindow>(options, log);
     settingsWindows.push_back(window.get());
     log.push_back("make settings");
     return window;
@@ -29,8 +29,8 @@ std::unique_ptr<HostedWindow> FakeWindowHost::makeSettingsWindow(SettingsStore&,
 
 std::unique_ptr<HostedWindow> FakeWindowHost::makeOnboardingWindow(SettingsStore&,
                                                                    std::function<void()> onFinish,
-                                                                   const WindowSpec& spec) {
-    auto window = std::make_unique<FakeHostedWindow>(spec, log);
+                                                                   const WindowOptions& options) {
+    auto window = std::make_unique<FakeHostedWindow>(options, log);
     window->onFinish = std::move(onFinish);
     onboardingDestroyed.push_back(std::make_shared<bool>(false));
     window->destroyed = onboardingDestroyed.back();

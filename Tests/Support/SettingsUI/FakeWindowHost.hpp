@@ -14,9 +14,9 @@ namespace wayrune {
 // a real window does; `userCloses()` plays the user's click on the close button.
 class FakeHostedWindow final : public HostedWindow {
 public:
-    explicit FakeHostedWindow(WindowSpec spec, std::vector<std::string>& log)
-        : spec(std::move(spec)), log_(log) {
-        currentTitle = this->spec.title;
+    explicit FakeHostedWindow(WindowOptions options, std::vector<std::string>& log)
+        : options(std::move(options)), log_(log) {
+        currentTitle = this->options.title;
     }
     ~FakeHostedWindow() override;
 
@@ -25,7 +25,7 @@ public:
     void makeKeyAndOrderFront() override {
         visible = true;
         ++frontCount;
-        log_.push_back("front " + spec.title);
+        log_.push_back("front " + options.title);
     }
     void close() override;
     bool isVisible() const override { return visible; }
@@ -37,7 +37,7 @@ public:
 
     void userCloses() { close(); }
 
-    WindowSpec spec;
+    WindowOptions options;
     std::string currentTitle;
     bool visible = false;
     int frontCount = 0;
@@ -56,10 +56,10 @@ private:
 class FakeWindowHost final : public WindowHost {
 public:
     std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore& store,
-                                                     const WindowSpec& spec) override;
+                                                     const WindowOptions& options) override;
     std::unique_ptr<HostedWindow> makeOnboardingWindow(SettingsStore& store,
                                                        std::function<void()> onFinish,
-                                                       const WindowSpec& spec) override;
+                                                       const WindowOptions& options) override;
     ActivationPolicy activationPolicy() const override { return policy; }
     void setActivationPolicy(ActivationPolicy newPolicy) override {
         policy = newPolicy;

@@ -37,14 +37,14 @@ public:
 
 class WidgetHost final : public WindowHost {
 public:
-    std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore&, const WindowSpec&) override {
+    std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore&, const WindowOptions&) override {
         auto window = std::make_unique<WidgetWindow>();
         last = window.get();
         return window;
     }
     std::unique_ptr<HostedWindow> makeOnboardingWindow(SettingsStore& store, std::function<void()>,
-                                                       const WindowSpec& spec) override {
-        return makeSettingsWindow(store, spec);
+                                                       const WindowOptions& options) override {
+        return makeSettingsWindow(store, options);
     }
     ActivationPolicy activationPolicy() const override { return ActivationPolicy::accessory; }
     void setActivationPolicy(ActivationPolicy) override {}
@@ -78,7 +78,7 @@ TEST(MenuBarWindowHost, EveryWindowGetsTheMainMenuInTheCurrentLanguage) {
     dependencies.updateService = std::make_shared<FakeUpdateService>(loop, clock);
     dependencies.permissionManager = std::make_shared<FakePermissionManager>(loop, clock);
     SettingsStoreHandle store(dependencies, SettingsCallbacks{});
-    auto window = host.makeSettingsWindow(store.store(), WindowSpec{});
+    auto window = host.makeSettingsWindow(store.store(), WindowOptions{});
     QWidget& widget = *inner.last->widget;
     EXPECT_EQ(menuTitles(widget), (QStringList{"Wayrune", "Edit", "Window"}));
 

@@ -61,12 +61,12 @@ void RuleInspectorBar::display(const RuleInspectorDescription& description) {
         button->deleteLater();
     }
     shownButtons_.clear();
-    for (const RuleInspectorButton& spec : description.buttons) {
+    for (const RuleInspectorButton& entry : description.buttons) {
         auto* button =
-            new QPushButton(symbolIcon(spec.symbolName), QtTheme::buttonText(spec.label), this);
+            new QPushButton(symbolIcon(entry.symbolName), QtTheme::buttonText(entry.label), this);
         button->setFont(RulesTheme::caption(font()));
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        const RuleInspectorAction action = spec.action;
+        const RuleInspectorAction action = entry.action;
         connect(button, &QPushButton::clicked, this,
                 [this, action] { Q_EMIT actionTriggered(action); });
         buttons_->addWidget(button);

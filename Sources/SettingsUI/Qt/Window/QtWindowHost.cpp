@@ -32,24 +32,24 @@ protected:
 
 class QtHostedWindow final : public HostedWindow {
 public:
-    QtHostedWindow(const WindowSpec& spec, bool isSettings) : widget_(new WindowWidget) {
+    QtHostedWindow(const WindowOptions& options, bool isSettings) : widget_(new WindowWidget) {
         widget_->setAttribute(Qt::WA_DeleteOnClose, false);
         Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        if (spec.miniaturizable) {
+        if (options.miniaturizable) {
             flags |= Qt::WindowMinimizeButtonHint;
         }
-        if (spec.resizable) {
+        if (options.resizable) {
             flags |= Qt::WindowMaximizeButtonHint;
         }
         widget_->setWindowFlags(flags);
         widget_->setObjectName(isSettings ? QStringLiteral("settingsWindow")
                                           : QStringLiteral("onboardingWindow"));
-        widget_->resize(spec.width, spec.height);
-        widget_->setMinimumSize(spec.minimumWidth, spec.minimumHeight);
-        if (!spec.resizable) {
-            widget_->setFixedSize(spec.width, spec.height);
+        widget_->resize(options.width, options.height);
+        widget_->setMinimumSize(options.minimumWidth, options.minimumHeight);
+        if (!options.resizable) {
+            widget_->setFixedSize(options.width, options.height);
         }
-        setTitle(spec.title);
+        setTitle(options.title);
         widget_->willClose = [this] {
             if (delegate_ != nullptr) {
                 delegate_->windowWillClose(*this);
@@ -104,16 +104,16 @@ QtWindowHost::QtWindowHost(SettingsPageContext& context, SettingsPageCatalog cat
     : context_(context), catalog_(std::move(catalog)) {}
 
 std::unique_ptr<HostedWindow> QtWindowHost::makeSettingsWindow(SettingsStore&,
-                                                               const WindowSpec& spec) {
-    auto window = std::make_unique<QtHostedWindow>(spec, true);
+                                                               const WindowOptions& options) {
+    auto window = std::make_unique<QtHostedWindow>(options, true);
     window->setContent(new SettingsRootView(context_, catalog_, window->widget()));
     return window;
 }
 
 std::unique_ptr<HostedWindow> QtWindowHost::makeOnboardingWindow(SettingsStore&,
                                                                  std::function<void()> onFinish,
-                                                                 const WindowSpec& spec) {
-    auto window = std::make_unique<QtHostedWindow>(spec, false);
+                                                                 const WindowOptions& options) {
+    auto window = std::make_unique<QtHostedWindow>(options, false);
     window->setContent(catalog_.makeOnboarding(context_, std::move(onFinish), window->widget()));
     return window;
 }

@@ -15,10 +15,10 @@ public:
     QtWindowHost(SettingsPageContext& context, SettingsPageCatalog catalog);
 
     std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore& store,
-                                                     const WindowSpec& spec) override;
+                                                     const WindowOptions& options) override;
     std::unique_ptr<HostedWindow> makeOnboardingWindow(SettingsStore& store,
                                                        std::function<void()> onFinish,
-                                                       const WindowSpec& spec) override;
+                                                       const WindowOptions& options) override;
     ActivationPolicy activationPolicy() const override { return policy_; }
     void setActivationPolicy(ActivationPolicy policy) override { policy_ = policy; }
     void activateApplication() override;
