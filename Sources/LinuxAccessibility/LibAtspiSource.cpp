@@ -148,6 +148,18 @@ struct LibAtspiSource::Impl {
         return true;
     }
 
+    // One text of an object through a libatspi getter; empty when the object may not be
+    // asked or the call fails.
+    std::string text(AtspiNode node, gchar* (*getter)(AtspiAccessible*, GError**)) {
+        auto* object = usable(node);
+        if (!object)
+            return {};
+        GError* error = nullptr;
+        auto value = takeString(getter(object, &error));
+        failed(object, error);
+        return value;
+    }
+
     std::optional<AtspiRole> roleNamed(const std::string& name) {
         if (rolesByName.empty()) {
             for (int value = 0; value < ATSPI_ROLE_COUNT; ++value) {
@@ -244,13 +256,7 @@ AtspiNode LibAtspiSource::applicationOf(AtspiNode node) {
 }
 
 std::string LibAtspiSource::toolkitName(AtspiNode application) {
-    auto* object = impl->usable(application);
-    if (!object)
-        return {};
-    GError* error = nullptr;
-    auto name = takeString(atspi_accessible_get_toolkit_name(object, &error));
-    impl->failed(object, error);
-    return name;
+    return impl->text(application, atspi_accessible_get_toolkit_name);
 }
 
 std::string LibAtspiSource::role(AtspiNode node) {
@@ -267,33 +273,15 @@ std::string LibAtspiSource::role(AtspiNode node) {
 }
 
 std::string LibAtspiSource::name(AtspiNode node) {
-    auto* object = impl->usable(node);
-    if (!object)
-        return {};
-    GError* error = nullptr;
-    auto text = takeString(atspi_accessible_get_name(object, &error));
-    impl->failed(object, error);
-    return text;
+    return impl->text(node, atspi_accessible_get_name);
 }
 
 std::string LibAtspiSource::description(AtspiNode node) {
-    auto* object = impl->usable(node);
-    if (!object)
-        return {};
-    GError* error = nullptr;
-    auto text = takeString(atspi_accessible_get_description(object, &error));
-    impl->failed(object, error);
-    return text;
+    return impl->text(node, atspi_accessible_get_description);
 }
 
 std::string LibAtspiSource::accessibleId(AtspiNode node) {
-    auto* object = impl->usable(node);
-    if (!object)
-        return {};
-    GError* error = nullptr;
-    auto text = takeString(atspi_accessible_get_accessible_id(object, &error));
-    impl->failed(object, error);
-    return text;
+    return impl->text(node, atspi_accessible_get_accessible_id);
 }
 
 AccessibleStates LibAtspiSource::states(AtspiNode node) {
