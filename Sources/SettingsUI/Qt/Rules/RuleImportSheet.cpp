@@ -3,12 +3,12 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Rules/SheetButtons.hpp"
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune {
@@ -74,17 +74,7 @@ RuleImportSheet::RuleImportSheet(const RulesPageTexts::ImportSheet& texts, Impor
     warningRow->addWidget(warningText, 1);
     layout->addWidget(warning_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QtTheme::buttonText(texts.cancel), this);
-    auto* choose = new QPushButton(QtTheme::buttonText(texts.chooseFile), this);
-    choose->setDefault(true);
-    choose->setAutoDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(choose, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(cancel);
-    buttons->addWidget(choose);
-    layout->addLayout(buttons);
+    addSheetButtons(*this, *layout, texts.cancel, texts.chooseFile);
 
     showStrategy(selected);
 }

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "SettingsUI/Qt/Rules/ElidedLabel.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Rules/SheetButtons.hpp"
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune {
@@ -62,17 +62,7 @@ RulePromotionSheet::RulePromotionSheet(const RulesPageTexts::PromotionSheet& tex
     folder->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(folder);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QtTheme::buttonText(texts.cancel), this);
-    auto* promote = new QPushButton(QtTheme::buttonText(texts.promote), this);
-    promote->setDefault(true);
-    promote->setAutoDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(promote, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(cancel);
-    buttons->addWidget(promote);
-    layout->addLayout(buttons);
+    addSheetButtons(*this, *layout, texts.cancel, texts.promote);
 }
 
 }  // namespace wayrune
