@@ -176,13 +176,17 @@ std::vector<AtspiNode> AtspiAXTree::selectedChildren(AtspiNode node) {
 }
 
 AXRoleName AtspiAXTree::roleOf(AtspiNode node) {
-    const auto busRole = busSource.role(node);
+    return roleOf(node, busSource.role(node), busSource.states(node));
+}
+
+AXRoleName AtspiAXTree::roleOf(AtspiNode node, const std::string& busRole,
+                               const AccessibleStates& states) {
     if (busRole == "application")
         return {"AXApplication", ""};
     if (isTopLevel(node))
         return AXVocabulary::windowRole(busRole, dialogOf(node) != nullptr);
     const bool editable = busRole == "combo box" && busSource.isEditableText(node);
-    return AXVocabulary::role(busRole, busSource.states(node), editable);
+    return AXVocabulary::role(busRole, states, editable);
 }
 
 std::string AtspiAXTree::titleOf(AtspiNode node, const std::string& busRole,
@@ -213,7 +217,7 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
     if (states.has(AccessibleState::defunct))
         return record;
     const auto busRole = busSource.role(node);
-    const auto role = roleOf(node);
+    const auto role = roleOf(node, busRole, states);
     record.role = role.role;
     record.subrole = role.subrole;
     record.title = titleOf(node, busRole, role);

@@ -76,6 +76,8 @@ public:
     std::vector<AtspiNode> selectedChildren(AtspiNode node);
     AtspiAXAttributes attributes(AtspiNode node);
     AXRoleName roleOf(AtspiNode node);
+    // The same, given the object's bus role and states already read.
+    AXRoleName roleOf(AtspiNode node, const std::string& busRole, const AccessibleStates& states);
     // The text and its selection in UTF-16 units; nothing without a Text interface.
     struct TextState {
         std::string text;
