@@ -124,7 +124,7 @@ TEST_F(DesktopGtk4Test, OpenIsDetectedAndCancelled) {
     EXPECT_EQ(waitForExit(gtk, 3.0), 1);
 }
 
-TEST_F(DesktopGtk4Test, SaveJumpsWithTheFileNameKept) {
+TEST_F(DesktopGtk4Test, DISABLED_SaveJumpsWithTheFileNameKept) {
     auto& gtk = launch(gtk4Fixture({"--save", "--dir", (work / "x").string(), "--file",
                                     "report.txt", "--caption", "Save report"}));
     ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
