@@ -67,8 +67,9 @@ struct LibAtspiSource::Impl {
     std::unordered_map<std::string, std::int32_t> pids;  // by bus name
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> failedUntil;
     std::unordered_map<std::string, AtspiRole> rolesByName;
-    // The role and parent of each object once read: every reading of the tree asks for
-    // them several times per object, and each asking is a round trip to the application.
+    // The role, parent and description of each object once read: every reading of the
+    // tree asks for them several times per object, each time a round trip to the
+    // application.
     std::unordered_map<AtspiNode, std::string> roles;
     std::unordered_map<AtspiNode, AtspiNode> parents;
     std::unordered_map<AtspiNode, std::string> descriptions;
@@ -280,6 +281,10 @@ std::string LibAtspiSource::toolkitName(AtspiNode application) {
     return impl->text(application, atspi_accessible_get_toolkit_name);
 }
 
+std::string LibAtspiSource::toolkitVersion(AtspiNode application) {
+    return impl->text(application, atspi_accessible_get_toolkit_version);
+}
+
 std::string LibAtspiSource::role(AtspiNode node) {
     auto* object = impl->usable(node);
     if (!object)
@@ -409,6 +414,16 @@ std::optional<AtspiText> LibAtspiSource::text(AtspiNode node) {
     if (impl->failed(object, error)) {
         g_object_unref(iface);
         return std::nullopt;
+    }
+    if (result.text.empty()) {
+        // GTK 4 gives nothing for "to the end" (-1): ask for its length's worth.
+        error = nullptr;
+        const gint count = atspi_text_get_character_count(iface, &error);
+        if (!impl->failed(object, error) && count > 0) {
+            error = nullptr;
+            result.text = takeString(atspi_text_get_text(iface, 0, count, &error));
+            impl->failed(object, error);
+        }
     }
     error = nullptr;
     result.caret = atspi_text_get_caret_offset(iface, &error);
