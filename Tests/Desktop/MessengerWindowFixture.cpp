@@ -2,6 +2,7 @@
 // left and the chat's name with its member count painted at the top of the chat pane, as
 // a messenger that shows its chat name neither in the title nor to Accessibility does.
 //   wayrune-messenger-window [--header <text>]        show the window; prints "ready"
+//                                                     once it has been painted
 //   wayrune-messenger-window --write-strip <png>      write the title strip the
 //                                                     recognition captures, and exit
 #include <QApplication>
@@ -39,10 +40,16 @@ protected:
         painter.setPen(QColor(25, 25, 25));
         painter.drawText(QRect(chatListWidth + 24, 0, 560, 60), Qt::AlignVCenter | Qt::AlignLeft,
                          header);
+        if (!painted) {
+            painted = true;
+            // After this event the painted frame goes to the X server.
+            QTimer::singleShot(0, this, [] { QTextStream(stdout) << "ready\n" << Qt::flush; });
+        }
     }
 
 private:
     QString header;
+    bool painted = false;
 };
 
 }  // namespace
@@ -65,6 +72,5 @@ int main(int argc, char** argv) {
         return image.convertToFormat(QImage::Format_Grayscale8).save(strip) ? 0 : 1;
     }
     window.show();
-    QTimer::singleShot(0, [] { QTextStream(stdout) << "ready\n" << Qt::flush; });
     return app.exec();
 }
