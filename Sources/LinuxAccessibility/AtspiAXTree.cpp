@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "LinuxAccessibility/Gtk4Toolkit.hpp"
+
 namespace wayrune {
 
 namespace {
@@ -28,6 +30,77 @@ bool AtspiAXTree::isSelf(AtspiNode node) {
         return false;
     const auto pid = busSource.processOf(node);
     return pid && *pid == options.selfPID;
+}
+
+bool AtspiAXTree::isGtk4(AtspiNode app) {
+    if (app == 0)
+        return false;
+    if (const auto found = gtk4Applications.find(app); found != gtk4Applications.end())
+        return found->second;
+    // An application that has only just registered may not answer yet: asked again.
+    if (busSource.toolkitVersion(app).empty())
+        return false;
+    return gtk4Applications[app] = Gtk4Toolkit::isGtk4(busSource, app);
+}
+
+bool AtspiAXTree::isGtk4Object(AtspiNode node) {
+    // By the object's process: asking the object for its application climbs the tree,
+    // two round trips a level.
+    const auto pid = busSource.processOf(node);
+    if (!pid)
+        return false;
+    if (const auto known = gtk4Processes.find(*pid); known != gtk4Processes.end())
+        return known->second;
+    const auto app = application(*pid);
+    if (app == 0 || busSource.toolkitVersion(app).empty())
+        return false;  // not answering yet: asked again
+    return gtk4Processes[*pid] = isGtk4(app);
+}
+
+bool AtspiAXTree::isShown(AtspiNode node, const AccessibleStates& states, bool gtk4) {
+    return gtk4 ? Gtk4Toolkit::isShown(busSource, node, states)
+                : states.has(AccessibleState::showing);
+}
+
+bool AtspiAXTree::isActive(AtspiNode window, const AccessibleStates& states, bool gtk4) {
+    if (states.has(AccessibleState::active))
+        return true;
+    if (!gtk4)
+        return false;
+    const auto pid = busSource.processOf(window);
+    const auto found = pid ? activeGtk4Windows.find(*pid) : activeGtk4Windows.end();
+    return found != activeGtk4Windows.end() && found->second == window;
+}
+
+AtspiNode AtspiAXTree::topLevelOf(AtspiNode node) {
+    if (const auto found = topLevels.find(node); found != topLevels.end())
+        return found->second;
+    AtspiNode current = node;
+    for (int guard = 0; current != 0 && guard < 64; ++guard) {
+        const auto up = busSource.parent(current);
+        if (up == 0)
+            return 0;
+        if (isApplication(up))
+            break;
+        current = up;
+    }
+    topLevels[node] = current;
+    return current;
+}
+
+std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRect& extents) {
+    if (!options.windowFrame)
+        return std::nullopt;
+    const auto window = topLevelOf(node);
+    const auto pid = busSource.processOf(node);
+    if (!window || !pid)
+        return std::nullopt;
+    const auto frame = options.windowFrame(*pid, busSource.name(window));
+    if (!frame)
+        return std::nullopt;
+    if (window == node)
+        return frame;
+    return AtspiRect{frame->x + extents.x, frame->y + extents.y, extents.width, extents.height};
 }
 
 AtspiNode AtspiAXTree::application(std::int32_t pid) {
@@ -110,16 +183,17 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
     }
     std::vector<AtspiNode> result;
     AtspiNode active = 0;
+    const bool gtk4 = isGtk4(app);
     const auto count = busSource.childCount(app);
     for (std::int32_t i = 0; i < count; ++i) {
         const auto child = busSource.childAt(app, i);
         if (!child)
             continue;
         const auto states = busSource.states(child);
-        if (!states.has(AccessibleState::showing))
+        if (!isShown(child, states, gtk4))
             continue;
         result.push_back(child);
-        if (!active && states.has(AccessibleState::active))
+        if (!active && isActive(child, states, gtk4))
             active = child;
     }
     if (const auto pid = busSource.processOf(app)) {
@@ -127,9 +201,9 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
             if (std::find(result.begin(), result.end(), window) != result.end())
                 continue;
             const auto states = busSource.states(window);
-            if (states.has(AccessibleState::showing) && !states.has(AccessibleState::defunct)) {
+            if (isShown(window, states, gtk4) && !states.has(AccessibleState::defunct)) {
                 result.push_back(window);
-                if (!active && states.has(AccessibleState::active))
+                if (!active && isActive(window, states, gtk4))
                     active = window;
             }
         }
@@ -145,7 +219,7 @@ AtspiNode AtspiAXTree::focusedWindow(AtspiNode app) {
     const auto list = windows(app);
     if (list.empty())
         return 0;
-    return busSource.states(list.front()).has(AccessibleState::active) ? list.front() : 0;
+    return isActive(list.front(), busSource.states(list.front()), isGtk4(app)) ? list.front() : 0;
 }
 
 AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
@@ -163,6 +237,8 @@ AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
         return 0;
     if (busSource.states(window).has(AccessibleState::focused))
         return window;
+    if (isGtk4(app))
+        return Gtk4Toolkit::findShown(busSource, window, {AccessibleState::focused});
     return busSource.findDescendant(window, {AccessibleState::focused}, {});
 }
 
@@ -200,6 +276,7 @@ std::vector<std::pair<AtspiNode, AtspiAXAttributes>> AtspiAXTree::childrenWithAt
 
 std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(AtspiNode node) {
     const bool collection = AXVocabulary::isCollectionRole(busRoleOf(node));
+    const bool gtk4 = isGtk4Object(node);
     auto count = busSource.childCount(node);
     if (collection)
         count = std::min(count, maxCollectionChildren);
@@ -209,7 +286,7 @@ std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(A
         if (!child)
             continue;
         const auto states = busSource.states(child);
-        if (!states.has(AccessibleState::showing))
+        if (!isShown(child, states, gtk4))
             continue;
         result.emplace_back(child, states);
         if (collection && result.size() >= maxCollectionItems)
@@ -352,6 +429,8 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
         constexpr double hidden = std::numeric_limits<std::int32_t>::min();
         if (extents->x != hidden && extents->y != hidden)
             record.frame = extents;
+        if (record.frame && isGtk4Object(node))
+            record.frame = screenFrame(node, *extents);
     }
     record.enabled =
         states.has(AccessibleState::sensitive) || states.has(AccessibleState::enabled) ||
@@ -436,6 +515,15 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         focusedByProcess[event.pid] = event.source;
         return;
     }
+    if (type == "object:state-changed:active" && event.pid > 0 && isTopLevel(event.source)) {
+        // GTK 4 says which window is active only in this event, never in its states (and
+        // its first one comes before the application tells its toolkit): kept for all.
+        if (event.detail1 == 1)
+            activeGtk4Windows[event.pid] = event.source;
+        else if (activeGtk4Windows[event.pid] == event.source)
+            activeGtk4Windows.erase(event.pid);
+        return;
+    }
     if (type.starts_with("object:children-changed") &&
         busSource.role(event.source) == "desktop frame") {
         const auto pid = event.child ? processOfApplication(event.child) : std::nullopt;
@@ -446,6 +534,7 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
                 eventApplications.erase(*pid);
                 eventWindows.erase(*pid);
                 focusedByProcess.erase(*pid);
+                gtk4Processes.erase(*pid);
             }
         } else if (type.ends_with(":add") && pid) {
             departed.erase(*pid);
@@ -457,6 +546,9 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
     if (gone) {
         forgetWindow(event.source);
         knownNodes.erase(event.source);
+        topLevels.erase(event.source);
+        if (event.pid > 0 && activeGtk4Windows[event.pid] == event.source)
+            activeGtk4Windows.erase(event.pid);
         if (event.pid > 0)
             eventWindows[event.pid].erase(event.source);
         busSource.forget(event.source);
