@@ -55,13 +55,18 @@ public:
         return {std::move(engine), std::nullopt};
     }
 
+    // Keeps the engine for the next reading, unless enough are kept already: an engine
+    // holds its models (about 130 MB for Chinese and English), and overlapping captures
+    // are rare.
     void giveBack(const EngineKey& key, Engine engine) {
         engine->Clear();
         std::lock_guard guard(lock);
-        idle.emplace(key, std::move(engine));
+        if (idle.count(key) < maximumIdle)
+            idle.emplace(key, std::move(engine));
     }
 
 private:
+    static constexpr std::size_t maximumIdle = 2;
     std::mutex lock;
     std::multimap<EngineKey, Engine> idle;
 };
