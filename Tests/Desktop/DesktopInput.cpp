@@ -3,8 +3,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <string>
-
 namespace wayrune::desktoptest {
 
 bool clickAt(int x, int y) {
@@ -19,24 +17,27 @@ bool clickAt(int x, int y) {
     return true;
 }
 
-bool typeKeys(std::string_view letters) {
+bool pressKeys(const std::vector<std::string>& keysyms) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    bool typed = true;
-    for (const char letter : letters) {
-        const std::string name(1, letter);
-        const auto code = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+    std::vector<KeyCode> codes;
+    for (const auto& name : keysyms) {
+        const KeySym symbol = XStringToKeysym(name.c_str());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
         if (code == 0) {
-            typed = false;
-            break;
+            XCloseDisplay(display);
+            return false;
         }
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
-        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        codes.push_back(code);
     }
+    for (const auto code : codes)
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(display, *code, False, CurrentTime);
     XFlush(display);
     XCloseDisplay(display);
-    return typed;
+    return true;
 }
 
 }  // namespace wayrune::desktoptest

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace wayrune::desktoptest {
 
@@ -8,8 +9,9 @@ namespace wayrune::desktoptest {
 // false without a display. Kept apart from the tests: Xlib's macros clash with GoogleTest.
 bool clickAt(int x, int y);
 
-// Types letters and digits on the keyboard (XTest) into whatever window has the focus,
-// as the user would; false without a display or for a character the keymap lacks.
-bool typeKeys(std::string_view letters);
+// Presses the keys named by their X keysyms ("Control_L", "o") in order and releases them
+// in reverse, as a shortcut is typed (XTest); false without a display or for an unknown
+// name.
+bool pressKeys(const std::vector<std::string>& keysyms);
 
 }  // namespace wayrune::desktoptest

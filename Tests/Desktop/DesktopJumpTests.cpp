@@ -172,7 +172,8 @@ TEST_F(DesktopJumpTest, TheUserTypingInTheDialogCallsOffAnAutomaticJump) {
     // The user types on in the name field; the jump comes while the typing is fresh. The
     // bridge tells it from the name field's changes: keys from the XTest keyboard, as
     // these are, are the bridge's own kind and never count as the user's.
-    ASSERT_TRUE(typeKeys("v2"));
+    ASSERT_TRUE(pressKeys({"v"}));
+    ASSERT_TRUE(pressKeys({"2"}));
     ASSERT_TRUE(waitFor(2.0, [&] {
         return bridge->isUserTyping(panel.id, bridge->typingGuardInterval());
     })) << "the bridge never saw the typing";
