@@ -44,7 +44,19 @@ bool AtspiAXTree::isGtk4(AtspiNode app) {
 }
 
 bool AtspiAXTree::isGtk4Object(AtspiNode node) {
-    return isGtk4(busSource.applicationOf(node));
+    // By its process: the library finds an object's application by walking up to it.
+    const auto pid = busSource.processOf(node);
+    if (!pid || *pid == options.selfPID)
+        return false;
+    if (const auto found = gtk4Processes.find(*pid); found != gtk4Processes.end())
+        return found->second;
+    const auto app = application(*pid);
+    if (app == 0)
+        return false;
+    const bool gtk4 = isGtk4(app);
+    if (gtk4Applications.contains(app))
+        gtk4Processes[*pid] = gtk4;  // known for good
+    return gtk4;
 }
 
 bool AtspiAXTree::isShown(AtspiNode node, const AccessibleStates& states, bool gtk4) {
@@ -67,15 +79,43 @@ AtspiNode AtspiAXTree::topLevelOf(AtspiNode node) {
         return found->second;
     AtspiNode current = node;
     for (int guard = 0; current != 0 && guard < 64; ++guard) {
-        const auto up = busSource.parent(current);
+        const auto up = parentOf(current);
         if (up == 0)
             return 0;
         if (isApplication(up))
             break;
         current = up;
     }
+    if (topLevels.size() > maxCachedObjects)
+        topLevels.clear();
     topLevels[node] = current;
     return current;
+}
+
+const std::string& AtspiAXTree::roleName(AtspiNode node) {
+    // An object keeps its role and its parent for its life; GTK 4 gives the bus no cache of
+    // them, so each question would be a round trip, many per object the scanner reads.
+    if (const auto found = roles.find(node); found != roles.end())
+        return found->second;
+    if (roles.size() > maxCachedObjects)
+        roles.clear();
+    auto role = busSource.role(node);
+    if (role.empty()) {
+        static const std::string unknown;
+        return unknown;  // not kept: it may not have answered yet
+    }
+    return roles[node] = std::move(role);
+}
+
+AtspiNode AtspiAXTree::parentOf(AtspiNode node) {
+    if (const auto found = parents.find(node); found != parents.end())
+        return found->second;
+    if (parents.size() > maxCachedObjects)
+        parents.clear();
+    const auto up = busSource.parent(node);
+    if (up != 0)
+        parents[node] = up;
+    return up;
 }
 
 std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRect& extents) {
@@ -85,7 +125,15 @@ std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRec
     const auto pid = busSource.processOf(node);
     if (!window || !pid)
         return std::nullopt;
-    const auto frame = options.windowFrame(*pid, busSource.name(window));
+    // One scan places many objects of one window: its place is asked for once.
+    constexpr auto fresh = std::chrono::milliseconds(250);
+    const auto now = std::chrono::steady_clock::now();
+    auto& known = windowFrames[window];
+    if (now - known.at > fresh) {
+        known.frame = options.windowFrame(*pid, busSource.name(window));
+        known.at = now;
+    }
+    const auto& frame = known.frame;
     if (!frame)
         return std::nullopt;
     if (window == node)
@@ -117,11 +165,11 @@ AtspiNode AtspiAXTree::application(std::int32_t pid) {
 }
 
 bool AtspiAXTree::isApplication(AtspiNode node) {
-    return node != 0 && busSource.role(node) == "application";
+    return node != 0 && roleName(node) == "application";
 }
 
 bool AtspiAXTree::isTopLevel(AtspiNode node) {
-    const auto up = busSource.parent(node);
+    const auto up = parentOf(node);
     return up != 0 && isApplication(up);
 }
 
@@ -210,7 +258,7 @@ AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
 AtspiNode AtspiAXTree::parent(AtspiNode node) {
     if (isSelf(node))
         return 0;
-    return busSource.parent(node);
+    return parentOf(node);
 }
 
 std::vector<AtspiNode> AtspiAXTree::children(AtspiNode node) {
@@ -218,7 +266,7 @@ std::vector<AtspiNode> AtspiAXTree::children(AtspiNode node) {
         return {};
     if (isApplication(node))
         return windows(node);
-    const auto role = busSource.role(node);
+    const auto role = roleName(node);
     const bool collection = AXVocabulary::isCollectionRole(role);
     const bool gtk4 = isGtk4Object(node);
     auto count = busSource.childCount(node);
@@ -243,7 +291,7 @@ std::vector<AtspiNode> AtspiAXTree::selectedChildren(AtspiNode node) {
 }
 
 AXRoleName AtspiAXTree::roleOf(AtspiNode node) {
-    const auto busRole = busSource.role(node);
+    const auto busRole = roleName(node);
     if (busRole == "application")
         return {"AXApplication", ""};
     if (isTopLevel(node))
@@ -279,7 +327,7 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
     const auto states = busSource.states(node);
     if (states.has(AccessibleState::defunct))
         return record;
-    const auto busRole = busSource.role(node);
+    const auto busRole = roleName(node);
     const auto role = roleOf(node);
     record.role = role.role;
     record.subrole = role.subrole;
@@ -447,9 +495,10 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         focusedByProcess[event.pid] = event.source;
         return;
     }
-    if (type == "object:state-changed:active" && event.pid > 0 && isTopLevel(event.source)) {
-        // GTK 4 says which window is active only in this event, never in its states (and
-        // its first one comes before the application tells its toolkit): kept for all.
+    if (type == "object:state-changed:active" && event.pid > 0) {
+        // GTK 4 says which window is active only in this event, never in its states. Its
+        // first one comes before the window can tell its parent or its toolkit: kept for
+        // every object, only windows are ever looked up.
         if (event.detail1 == 1)
             activeGtk4Windows[event.pid] = event.source;
         else if (activeGtk4Windows[event.pid] == event.source)
@@ -462,6 +511,7 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         applications.clear();
         if (type.ends_with(":remove") && event.child) {
             if (pid) {
+                gtk4Processes.erase(*pid);
                 departed[*pid] = event.child;
                 eventApplications.erase(*pid);
                 eventWindows.erase(*pid);
@@ -477,6 +527,9 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
     if (gone) {
         forgetWindow(event.source);
         topLevels.erase(event.source);
+        roles.erase(event.source);
+        parents.erase(event.source);
+        windowFrames.erase(event.source);
         if (event.pid > 0 && activeGtk4Windows[event.pid] == event.source)
             activeGtk4Windows.erase(event.pid);
         if (event.pid > 0)

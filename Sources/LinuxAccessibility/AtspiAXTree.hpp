@@ -109,6 +109,8 @@ private:
     bool isShown(AtspiNode node, const AccessibleStates& states, bool gtk4);
     bool isActive(AtspiNode window, const AccessibleStates& states, bool gtk4);
     AtspiNode topLevelOf(AtspiNode node);
+    const std::string& roleName(AtspiNode node);
+    AtspiNode parentOf(AtspiNode node);
     std::optional<AtspiRect> screenFrame(AtspiNode node, const AtspiRect& extents);
     std::string titleOf(AtspiNode node, const std::string& busRole, const AXRoleName& role);
     std::string accessibleIdOf(AtspiNode node);
@@ -129,9 +131,18 @@ private:
     std::unordered_map<AtspiNode, Recognition> recognitions;
     std::unordered_map<AtspiNode, AtspiNode> dialogWindowOf;  // tagged object → its window
     std::unordered_map<AtspiNode, bool> gtk4Applications;
+    std::unordered_map<std::int32_t, bool> gtk4Processes;
     // GTK 4's active window of each process, known only from its events.
     std::unordered_map<std::int32_t, AtspiNode> activeGtk4Windows;
     std::unordered_map<AtspiNode, AtspiNode> topLevels;  // GTK 4 object → its window
+    struct WindowFrame {
+        std::optional<AtspiRect> frame;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<AtspiNode, WindowFrame> windowFrames;
+    static constexpr std::size_t maxCachedObjects = 20000;
+    std::unordered_map<AtspiNode, std::string> roles;
+    std::unordered_map<AtspiNode, AtspiNode> parents;
 };
 
 }  // namespace wayrune
