@@ -44,19 +44,17 @@ bool AtspiAXTree::isGtk4(AtspiNode app) {
 }
 
 bool AtspiAXTree::isGtk4Object(AtspiNode node) {
-    // By its process: the library finds an object's application by walking up to it.
+    // By the object's process: asking the object for its application climbs the tree,
+    // two round trips a level.
     const auto pid = busSource.processOf(node);
-    if (!pid || *pid == options.selfPID)
+    if (!pid)
         return false;
-    if (const auto found = gtk4Processes.find(*pid); found != gtk4Processes.end())
-        return found->second;
+    if (const auto known = gtk4Processes.find(*pid); known != gtk4Processes.end())
+        return known->second;
     const auto app = application(*pid);
-    if (app == 0)
-        return false;
-    const bool gtk4 = isGtk4(app);
-    if (gtk4Applications.contains(app))
-        gtk4Processes[*pid] = gtk4;  // known for good
-    return gtk4;
+    if (app == 0 || busSource.toolkitVersion(app).empty())
+        return false;  // not answering yet: asked again
+    return gtk4Processes[*pid] = isGtk4(app);
 }
 
 bool AtspiAXTree::isShown(AtspiNode node, const AccessibleStates& states, bool gtk4) {
@@ -79,43 +77,17 @@ AtspiNode AtspiAXTree::topLevelOf(AtspiNode node) {
         return found->second;
     AtspiNode current = node;
     for (int guard = 0; current != 0 && guard < 64; ++guard) {
-        const auto up = parentOf(current);
+        const auto up = busSource.parent(current);
         if (up == 0)
             return 0;
         if (isApplication(up))
             break;
         current = up;
     }
-    if (topLevels.size() > maxCachedObjects)
+    if (topLevels.size() >= maxKnownNodes)
         topLevels.clear();
     topLevels[node] = current;
     return current;
-}
-
-const std::string& AtspiAXTree::roleName(AtspiNode node) {
-    // An object keeps its role and its parent for its life; GTK 4 gives the bus no cache of
-    // them, so each question would be a round trip, many per object the scanner reads.
-    if (const auto found = roles.find(node); found != roles.end())
-        return found->second;
-    if (roles.size() > maxCachedObjects)
-        roles.clear();
-    auto role = busSource.role(node);
-    if (role.empty()) {
-        static const std::string unknown;
-        return unknown;  // not kept: it may not have answered yet
-    }
-    return roles[node] = std::move(role);
-}
-
-AtspiNode AtspiAXTree::parentOf(AtspiNode node) {
-    if (const auto found = parents.find(node); found != parents.end())
-        return found->second;
-    if (parents.size() > maxCachedObjects)
-        parents.clear();
-    const auto up = busSource.parent(node);
-    if (up != 0)
-        parents[node] = up;
-    return up;
 }
 
 std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRect& extents) {
@@ -128,12 +100,12 @@ std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRec
     // One scan places many objects of one window: its place is asked for once.
     constexpr auto fresh = std::chrono::milliseconds(250);
     const auto now = std::chrono::steady_clock::now();
-    auto& known = windowFrames[window];
-    if (now - known.at > fresh) {
-        known.frame = options.windowFrame(*pid, busSource.name(window));
-        known.at = now;
+    auto& place = windowFrames[window];
+    if (now - place.at > fresh) {
+        place.frame = options.windowFrame(*pid, busSource.name(window));
+        place.at = now;
     }
-    const auto& frame = known.frame;
+    const auto& frame = place.frame;
     if (!frame)
         return std::nullopt;
     if (window == node)
@@ -164,13 +136,38 @@ AtspiNode AtspiAXTree::application(std::int32_t pid) {
     return 0;
 }
 
+AtspiAXTree::Known& AtspiAXTree::known(AtspiNode node) {
+    if (knownNodes.size() >= maxKnownNodes && !knownNodes.contains(node))
+        knownNodes.clear();
+    return knownNodes[node];
+}
+
+std::string AtspiAXTree::busRoleOf(AtspiNode node) {
+    if (node == 0)
+        return {};
+    auto& facts = known(node);
+    if (facts.busRole.empty())
+        facts.busRole = busSource.role(node);  // empty when unanswered: asked again
+    return facts.busRole;
+}
+
 bool AtspiAXTree::isApplication(AtspiNode node) {
-    return node != 0 && roleName(node) == "application";
+    return node != 0 && busRoleOf(node) == "application";
 }
 
 bool AtspiAXTree::isTopLevel(AtspiNode node) {
-    const auto up = parentOf(node);
-    return up != 0 && isApplication(up);
+    if (node == 0)
+        return false;
+    if (const auto facts = knownNodes.find(node);
+        facts != knownNodes.end() && facts->second.topLevel) {
+        return *facts->second.topLevel;
+    }
+    const auto up = busSource.parent(node);
+    if (up == 0)
+        return false;  // not yet placed, or unanswered: asked again
+    const bool topLevel = isApplication(up);
+    known(node).topLevel = topLevel;
+    return topLevel;
 }
 
 std::optional<std::int32_t> AtspiAXTree::processOf(AtspiNode node) {
@@ -258,26 +255,50 @@ AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
 AtspiNode AtspiAXTree::parent(AtspiNode node) {
     if (isSelf(node))
         return 0;
-    return parentOf(node);
+    return busSource.parent(node);
 }
 
 std::vector<AtspiNode> AtspiAXTree::children(AtspiNode node) {
     if (node == 0 || isSelf(node))
         return {};
-    if (isApplication(node))
+    if (busRoleOf(node) == "application")
         return windows(node);
-    const auto role = roleName(node);
-    const bool collection = AXVocabulary::isCollectionRole(role);
+    std::vector<AtspiNode> result;
+    for (const auto& [child, states] : shownChildren(node))
+        result.push_back(child);
+    return result;
+}
+
+std::vector<std::pair<AtspiNode, AtspiAXAttributes>> AtspiAXTree::childrenWithAttributes(
+    AtspiNode node) {
+    std::vector<std::pair<AtspiNode, AtspiAXAttributes>> result;
+    if (node == 0 || isSelf(node))
+        return result;
+    if (busRoleOf(node) == "application") {
+        for (const auto window : windows(node))
+            result.emplace_back(window, attributes(window));
+        return result;
+    }
+    for (const auto& [child, states] : shownChildren(node))
+        result.emplace_back(child, attributes(child, states));
+    return result;
+}
+
+std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(AtspiNode node) {
+    const bool collection = AXVocabulary::isCollectionRole(busRoleOf(node));
     const bool gtk4 = isGtk4Object(node);
     auto count = busSource.childCount(node);
     if (collection)
         count = std::min(count, maxCollectionChildren);
-    std::vector<AtspiNode> result;
+    std::vector<std::pair<AtspiNode, AccessibleStates>> result;
     for (std::int32_t i = 0; i < count; ++i) {
         const auto child = busSource.childAt(node, i);
-        if (!child || !isShown(child, busSource.states(child), gtk4))
+        if (!child)
             continue;
-        result.push_back(child);
+        const auto states = busSource.states(child);
+        if (!isShown(child, states, gtk4))
+            continue;
+        result.emplace_back(child, states);
         if (collection && result.size() >= maxCollectionItems)
             break;
     }
@@ -291,13 +312,17 @@ std::vector<AtspiNode> AtspiAXTree::selectedChildren(AtspiNode node) {
 }
 
 AXRoleName AtspiAXTree::roleOf(AtspiNode node) {
-    const auto busRole = roleName(node);
+    return roleOf(node, busRoleOf(node), [&] { return busSource.states(node); });
+}
+
+template <class States>
+AXRoleName AtspiAXTree::roleOf(AtspiNode node, const std::string& busRole, States&& states) {
     if (busRole == "application")
         return {"AXApplication", ""};
     if (isTopLevel(node))
         return AXVocabulary::windowRole(busRole, dialogOf(node) != nullptr);
     const bool editable = busRole == "combo box" && busSource.isEditableText(node);
-    return AXVocabulary::role(busRole, busSource.states(node), editable);
+    return AXVocabulary::role(busRole, states(), editable);
 }
 
 std::string AtspiAXTree::titleOf(AtspiNode node, const std::string& busRole,
@@ -321,14 +346,19 @@ std::string AtspiAXTree::titleOf(AtspiNode node, const std::string& busRole,
 }
 
 AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
-    AtspiAXAttributes record;
     if (node == 0 || isSelf(node))
-        return record;
-    const auto states = busSource.states(node);
+        return {};
+    return attributes(node, busSource.states(node));
+}
+
+AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates states) {
+    AtspiAXAttributes record;
     if (states.has(AccessibleState::defunct))
         return record;
-    const auto busRole = roleName(node);
-    const auto role = roleOf(node);
+    // Each question is a round trip to the application: the states once, the role and
+    // the place in the tree once per object.
+    const auto busRole = busRoleOf(node);
+    const auto role = roleOf(node, busRole, [&] { return states; });
     record.role = role.role;
     record.subrole = role.subrole;
     record.title = titleOf(node, busRole, role);
@@ -511,11 +541,11 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         applications.clear();
         if (type.ends_with(":remove") && event.child) {
             if (pid) {
-                gtk4Processes.erase(*pid);
                 departed[*pid] = event.child;
                 eventApplications.erase(*pid);
                 eventWindows.erase(*pid);
                 focusedByProcess.erase(*pid);
+                gtk4Processes.erase(*pid);
             }
         } else if (type.ends_with(":add") && pid) {
             departed.erase(*pid);
@@ -526,9 +556,8 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         type == "window:destroy" || (type == "object:state-changed:defunct" && event.detail1 == 1);
     if (gone) {
         forgetWindow(event.source);
+        knownNodes.erase(event.source);
         topLevels.erase(event.source);
-        roles.erase(event.source);
-        parents.erase(event.source);
         windowFrames.erase(event.source);
         if (event.pid > 0 && activeGtk4Windows[event.pid] == event.source)
             activeGtk4Windows.erase(event.pid);
