@@ -15,23 +15,14 @@ namespace wayrune {
 
 namespace {
 
-// The properties of an object that are kept once read: an object keeps its role, its
-// parent and its description (a tooltip), save in the rare cases its toolkit says
-// otherwise with these events (or moves it to another parent, which the children-changed
-// events tell). Names are not kept: GTK renames some objects without telling.
-constexpr const char* roleChangedEvent = "object:property-change:accessible-role";
-constexpr const char* parentChangedEvent = "object:property-change:accessible-parent";
-constexpr const char* descriptionChangedEvent = "object:property-change:accessible-description";
-
 // The event types the desktop layer follows.
-constexpr std::array<const char*, 14> listenedEvents{
+constexpr std::array<const char*, 11> listenedEvents{
     "window:create",           "window:activate",
     "window:deactivate",       "window:destroy",
     "object:state-changed",    "object:children-changed",
     "object:text-changed",     "object:text-selection-changed",
     "object:text-caret-moved", "object:selection-changed",
-    "object:bounds-changed",   roleChangedEvent,
-    parentChangedEvent,        descriptionChangedEvent,
+    "object:bounds-changed",
 };
 
 std::string takeString(gchar* text) {
@@ -67,12 +58,6 @@ struct LibAtspiSource::Impl {
     std::unordered_map<std::string, std::int32_t> pids;  // by bus name
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> failedUntil;
     std::unordered_map<std::string, AtspiRole> rolesByName;
-    // The role, parent and description of each object once read: every reading of the
-    // tree asks for them several times per object, each time a round trip to the
-    // application.
-    std::unordered_map<AtspiNode, std::string> roles;
-    std::unordered_map<AtspiNode, AtspiNode> parents;
-    std::unordered_map<AtspiNode, std::string> descriptions;
     EventHandler handler;
     AtspiEventListener* listener = nullptr;
 
@@ -200,20 +185,12 @@ void LibAtspiSource::Impl::onEvent(::AtspiEvent* event, void* data) {
     if (copy.pid == self->selfPID)
         return;
     copy.source = self->wrap(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
-    if (copy.type == roleChangedEvent)
-        self->roles.erase(copy.source);
-    else if (copy.type == parentChangedEvent)
-        self->parents.erase(copy.source);
-    else if (copy.type == descriptionChangedEvent)
-        self->descriptions.erase(copy.source);
     copy.detail1 = event->detail1;
     copy.detail2 = event->detail2;
     if (G_VALUE_HOLDS(&event->any_data, ATSPI_TYPE_ACCESSIBLE)) {
         if (auto* child = static_cast<AtspiAccessible*>(g_value_get_object(&event->any_data)))
             copy.child = self->wrap(static_cast<AtspiAccessible*>(g_object_ref(child)));
     }
-    if (copy.child && copy.type.starts_with("object:children-changed"))
-        self->parents.erase(copy.child);
     const auto handler = self->handler;
     handler(copy);
 }
@@ -289,17 +266,13 @@ std::string LibAtspiSource::role(AtspiNode node) {
     auto* object = impl->usable(node);
     if (!object)
         return {};
-    if (const auto known = impl->roles.find(node); known != impl->roles.end())
-        return known->second;
     GError* error = nullptr;
     const AtspiRole value = atspi_accessible_get_role(object, &error);
     if (impl->failed(object, error))
         return {};
-    auto name = value == ATSPI_ROLE_DESKTOP_FRAME ? std::string("desktop frame")
-                                                  : takeString(atspi_role_get_name(value));
-    if (!name.empty())
-        impl->roles.emplace(node, name);
-    return name;
+    if (value == ATSPI_ROLE_DESKTOP_FRAME)
+        return "desktop frame";
+    return takeString(atspi_role_get_name(value));
 }
 
 std::string LibAtspiSource::name(AtspiNode node) {
@@ -307,16 +280,7 @@ std::string LibAtspiSource::name(AtspiNode node) {
 }
 
 std::string LibAtspiSource::description(AtspiNode node) {
-    auto* object = impl->usable(node);
-    if (!object)
-        return {};
-    if (const auto known = impl->descriptions.find(node); known != impl->descriptions.end())
-        return known->second;
-    GError* error = nullptr;
-    auto value = takeString(atspi_accessible_get_description(object, &error));
-    if (!impl->failed(object, error))
-        impl->descriptions.emplace(node, value);
-    return value;
+    return impl->text(node, atspi_accessible_get_description);
 }
 
 std::string LibAtspiSource::accessibleId(AtspiNode node) {
@@ -349,16 +313,11 @@ AtspiNode LibAtspiSource::parent(AtspiNode node) {
     auto* object = impl->usable(node);
     if (!object)
         return 0;
-    if (const auto known = impl->parents.find(node); known != impl->parents.end())
-        return known->second;
     GError* error = nullptr;
     AtspiAccessible* up = atspi_accessible_get_parent(object, &error);
     if (impl->failed(object, error))
         return 0;
-    const auto parent = impl->wrap(up);
-    if (parent)
-        impl->parents.emplace(node, parent);
-    return parent;
+    return impl->wrap(up);
 }
 
 std::int32_t LibAtspiSource::childCount(AtspiNode node) {
@@ -714,9 +673,6 @@ void LibAtspiSource::forget(AtspiNode node) {
     if (found == impl->objects.end())
         return;
     std::erase_if(impl->numbers, [&](const auto& entry) { return entry.second == node; });
-    impl->roles.erase(node);
-    impl->parents.erase(node);
-    impl->descriptions.erase(node);
     g_object_unref(found->second);
     impl->objects.erase(found);
 }
