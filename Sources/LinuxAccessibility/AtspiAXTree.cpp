@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "LinuxAccessibility/Gtk4Toolkit.hpp"
+
 namespace wayrune {
 
 namespace {
@@ -28,6 +30,67 @@ bool AtspiAXTree::isSelf(AtspiNode node) {
         return false;
     const auto pid = busSource.processOf(node);
     return pid && *pid == options.selfPID;
+}
+
+bool AtspiAXTree::isGtk4(AtspiNode app) {
+    if (app == 0)
+        return false;
+    if (const auto found = gtk4Applications.find(app); found != gtk4Applications.end())
+        return found->second;
+    // An application that has only just registered may not answer yet: asked again.
+    if (busSource.toolkitVersion(app).empty())
+        return false;
+    return gtk4Applications[app] = Gtk4Toolkit::isGtk4(busSource, app);
+}
+
+bool AtspiAXTree::isGtk4Object(AtspiNode node) {
+    return isGtk4(busSource.applicationOf(node));
+}
+
+bool AtspiAXTree::isShown(AtspiNode node, const AccessibleStates& states, bool gtk4) {
+    return gtk4 ? Gtk4Toolkit::isShown(busSource, node, states)
+                : states.has(AccessibleState::showing);
+}
+
+bool AtspiAXTree::isActive(AtspiNode window, const AccessibleStates& states, bool gtk4) {
+    if (states.has(AccessibleState::active))
+        return true;
+    if (!gtk4)
+        return false;
+    const auto pid = busSource.processOf(window);
+    const auto found = pid ? activeGtk4Windows.find(*pid) : activeGtk4Windows.end();
+    return found != activeGtk4Windows.end() && found->second == window;
+}
+
+AtspiNode AtspiAXTree::topLevelOf(AtspiNode node) {
+    if (const auto found = topLevels.find(node); found != topLevels.end())
+        return found->second;
+    AtspiNode current = node;
+    for (int guard = 0; current != 0 && guard < 64; ++guard) {
+        const auto up = busSource.parent(current);
+        if (up == 0)
+            return 0;
+        if (isApplication(up))
+            break;
+        current = up;
+    }
+    topLevels[node] = current;
+    return current;
+}
+
+std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRect& extents) {
+    if (!options.windowFrame)
+        return std::nullopt;
+    const auto window = topLevelOf(node);
+    const auto pid = busSource.processOf(node);
+    if (!window || !pid)
+        return std::nullopt;
+    const auto frame = options.windowFrame(*pid, busSource.name(window));
+    if (!frame)
+        return std::nullopt;
+    if (window == node)
+        return frame;
+    return AtspiRect{frame->x + extents.x, frame->y + extents.y, extents.width, extents.height};
 }
 
 AtspiNode AtspiAXTree::application(std::int32_t pid) {
@@ -85,16 +148,17 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
     }
     std::vector<AtspiNode> result;
     AtspiNode active = 0;
+    const bool gtk4 = isGtk4(app);
     const auto count = busSource.childCount(app);
     for (std::int32_t i = 0; i < count; ++i) {
         const auto child = busSource.childAt(app, i);
         if (!child)
             continue;
         const auto states = busSource.states(child);
-        if (!states.has(AccessibleState::showing))
+        if (!isShown(child, states, gtk4))
             continue;
         result.push_back(child);
-        if (!active && states.has(AccessibleState::active))
+        if (!active && isActive(child, states, gtk4))
             active = child;
     }
     if (const auto pid = busSource.processOf(app)) {
@@ -102,9 +166,9 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
             if (std::find(result.begin(), result.end(), window) != result.end())
                 continue;
             const auto states = busSource.states(window);
-            if (states.has(AccessibleState::showing) && !states.has(AccessibleState::defunct)) {
+            if (isShown(window, states, gtk4) && !states.has(AccessibleState::defunct)) {
                 result.push_back(window);
-                if (!active && states.has(AccessibleState::active))
+                if (!active && isActive(window, states, gtk4))
                     active = window;
             }
         }
@@ -120,7 +184,7 @@ AtspiNode AtspiAXTree::focusedWindow(AtspiNode app) {
     const auto list = windows(app);
     if (list.empty())
         return 0;
-    return busSource.states(list.front()).has(AccessibleState::active) ? list.front() : 0;
+    return isActive(list.front(), busSource.states(list.front()), isGtk4(app)) ? list.front() : 0;
 }
 
 AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
@@ -138,6 +202,8 @@ AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
         return 0;
     if (busSource.states(window).has(AccessibleState::focused))
         return window;
+    if (isGtk4(app))
+        return Gtk4Toolkit::findShown(busSource, window, {AccessibleState::focused});
     return busSource.findDescendant(window, {AccessibleState::focused}, {});
 }
 
@@ -154,13 +220,14 @@ std::vector<AtspiNode> AtspiAXTree::children(AtspiNode node) {
         return windows(node);
     const auto role = busSource.role(node);
     const bool collection = AXVocabulary::isCollectionRole(role);
+    const bool gtk4 = isGtk4Object(node);
     auto count = busSource.childCount(node);
     if (collection)
         count = std::min(count, maxCollectionChildren);
     std::vector<AtspiNode> result;
     for (std::int32_t i = 0; i < count; ++i) {
         const auto child = busSource.childAt(node, i);
-        if (!child || !busSource.states(child).has(AccessibleState::showing))
+        if (!child || !isShown(child, busSource.states(child), gtk4))
             continue;
         result.push_back(child);
         if (collection && result.size() >= maxCollectionItems)
@@ -294,6 +361,8 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
         constexpr double hidden = std::numeric_limits<std::int32_t>::min();
         if (extents->x != hidden && extents->y != hidden)
             record.frame = extents;
+        if (record.frame && isGtk4Object(node))
+            record.frame = screenFrame(node, *extents);
     }
     record.enabled =
         states.has(AccessibleState::sensitive) || states.has(AccessibleState::enabled) ||
@@ -378,6 +447,15 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         focusedByProcess[event.pid] = event.source;
         return;
     }
+    if (type == "object:state-changed:active" && event.pid > 0 && isTopLevel(event.source)) {
+        // GTK 4 says which window is active only in this event, never in its states (and
+        // its first one comes before the application tells its toolkit): kept for all.
+        if (event.detail1 == 1)
+            activeGtk4Windows[event.pid] = event.source;
+        else if (activeGtk4Windows[event.pid] == event.source)
+            activeGtk4Windows.erase(event.pid);
+        return;
+    }
     if (type.starts_with("object:children-changed") &&
         busSource.role(event.source) == "desktop frame") {
         const auto pid = event.child ? processOfApplication(event.child) : std::nullopt;
@@ -398,6 +476,9 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         type == "window:destroy" || (type == "object:state-changed:defunct" && event.detail1 == 1);
     if (gone) {
         forgetWindow(event.source);
+        topLevels.erase(event.source);
+        if (event.pid > 0 && activeGtk4Windows[event.pid] == event.source)
+            activeGtk4Windows.erase(event.pid);
         if (event.pid > 0)
             eventWindows[event.pid].erase(event.source);
         busSource.forget(event.source);

@@ -46,6 +46,10 @@ public:
         std::string home;
         // Never read: calls into one's own process from its event-loop thread deadlock.
         std::int32_t selfPID = 0;
+        // The screen rectangle (top-left origin) of the process's window with that title,
+        // for GTK 4, whose positions are relative to its window; nothing when unknown.
+        std::function<std::optional<AtspiRect>(std::int32_t pid, const std::string& title)>
+            windowFrame;
     };
 
     AtspiAXTree(AtspiSource& source, Options options);
@@ -99,6 +103,13 @@ private:
     };
 
     bool isSelf(AtspiNode node);
+    // GTK 4 reports neither SHOWING nor ACTIVE and places objects within their window.
+    bool isGtk4(AtspiNode application);
+    bool isGtk4Object(AtspiNode node);
+    bool isShown(AtspiNode node, const AccessibleStates& states, bool gtk4);
+    bool isActive(AtspiNode window, const AccessibleStates& states, bool gtk4);
+    AtspiNode topLevelOf(AtspiNode node);
+    std::optional<AtspiRect> screenFrame(AtspiNode node, const AtspiRect& extents);
     std::string titleOf(AtspiNode node, const std::string& busRole, const AXRoleName& role);
     std::string accessibleIdOf(AtspiNode node);
     void forgetWindow(AtspiNode window);
@@ -117,6 +128,10 @@ private:
     std::unordered_map<std::int32_t, int> emptyIdentifiers;
     std::unordered_map<AtspiNode, Recognition> recognitions;
     std::unordered_map<AtspiNode, AtspiNode> dialogWindowOf;  // tagged object → its window
+    std::unordered_map<AtspiNode, bool> gtk4Applications;
+    // GTK 4's active window of each process, known only from its events.
+    std::unordered_map<std::int32_t, AtspiNode> activeGtk4Windows;
+    std::unordered_map<AtspiNode, AtspiNode> topLevels;  // GTK 4 object → its window
 };
 
 }  // namespace wayrune

@@ -96,6 +96,9 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSo
     treeOptions.home = files.homeDirectory();
     // With an in-process source the routing source answers for this process itself.
     treeOptions.selfPID = readsSelf ? 0 : selfPID;
+    treeOptions.windowFrame = [this](std::int32_t pid, const std::string& title) {
+        return clientWindowFrame(pid, title);
+    };
     axTree = std::make_unique<AtspiAXTree>(*source, std::move(treeOptions));
     mapper = std::make_unique<AXNotificationMapper>(*axTree);
     source->setEventHandler([this](const AtspiEvent& event) { handleEvent(event); });
@@ -640,6 +643,33 @@ std::int32_t SystemPanelAXDriver::setSheetValue(AtspiNode node, std::string_view
         return AXStatus::success;
     }
     return AXStatus::attributeUnsupported;
+}
+
+std::optional<AtspiRect> SystemPanelAXDriver::clientWindowFrame(std::int32_t pid,
+                                                                const std::string& title) {
+    if (!x11)
+        return std::nullopt;
+    // The process's window with that title; its only window when none has it.
+    std::optional<X11Session::Window> match;
+    int windowsOfProcess = 0;
+    std::optional<X11Session::Window> only;
+    for (const auto window : x11->clientList()) {
+        if (x11->windowPID(window) != pid)
+            continue;
+        ++windowsOfProcess;
+        only = window;
+        if (x11->windowName(window) == title) {
+            match = window;
+            break;
+        }
+    }
+    if (!match && windowsOfProcess == 1)
+        match = only;
+    const auto geometry = match ? x11->windowGeometry(*match) : std::nullopt;
+    if (!geometry)
+        return std::nullopt;
+    return AtspiRect{static_cast<double>(geometry->x), static_cast<double>(geometry->y),
+                     static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
 }
 
 std::optional<std::int32_t> SystemPanelAXDriver::frontmostProcess() {

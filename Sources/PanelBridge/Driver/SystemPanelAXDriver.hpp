@@ -146,6 +146,8 @@ private:
     // keys cannot be posted or no window is active.
     std::optional<X11Session::Window> keyTarget();
     AXAttributeValue attributeOf(AtspiNode node, std::string_view attribute);
+    // Where the process's window with that title is on the screen (GTK 4 does not know).
+    std::optional<AtspiRect> clientWindowFrame(std::int32_t pid, const std::string& title);
     bool hasBus() const { return axTree != nullptr; }
     // Whether `pid` is this process and cannot be read (no in-process source).
     bool isUnreadableSelf(std::int32_t pid) const { return pid == selfPID && !readsSelf; }
@@ -163,7 +165,7 @@ private:
     std::unique_ptr<AtspiAXTree> axTree;
     std::unique_ptr<AXNotificationMapper> mapper;
     std::mutex observerLock;
-    std::map<AXObserverID, Observer> observers;  // guarded by observerLock
+    std::map<AXObserverID, Observer> observers;                          // guarded by observerLock
     std::vector<std::function<void(const AtspiEvent&)>> eventListeners;  // loop's thread
     AXObserverID nextObserver = 1;
     ScopedTimer pump;

@@ -18,6 +18,7 @@ AtspiNode FakeAtspiSource::addApplication(const nlohmann::json& application) {
     const auto pid = application.value("pid", 0);
     const auto node = load(application, 0, 0, pid, refs);
     nodes[node].toolkit = application.value("toolkit", "");
+    nodes[node].toolkitVersion = application.value("toolkitVersion", "");
     refsByApplication[node] = std::move(refs);
     apps.push_back(node);
     return node;
@@ -155,6 +156,10 @@ AtspiNode FakeAtspiSource::applicationOf(AtspiNode node) {
 std::string FakeAtspiSource::toolkitName(AtspiNode application) {
     const auto* found = at(application);
     return found ? found->toolkit : "";
+}
+std::string FakeAtspiSource::toolkitVersion(AtspiNode application) {
+    const auto* found = at(application);
+    return found ? found->toolkitVersion : "";
 }
 std::string FakeAtspiSource::role(AtspiNode node) {
     const auto* found = at(node);

@@ -38,6 +38,7 @@ public:
     std::optional<std::int32_t> processOf(AtspiNode node) override;
     AtspiNode applicationOf(AtspiNode node) override;
     std::string toolkitName(AtspiNode application) override;
+    std::string toolkitVersion(AtspiNode application) override;
     std::string role(AtspiNode node) override;
     std::string name(AtspiNode node) override;
     std::string description(AtspiNode node) override;
@@ -85,6 +86,7 @@ private:
         AtspiNode application = 0;
         std::int32_t pid = 0;
         std::string toolkit;
+        std::string toolkitVersion;
         std::int64_t ref = 0;
     };
 
