@@ -18,7 +18,10 @@ pkg_check_modules(tesseract REQUIRED IMPORTED_TARGET tesseract lept)
 if(WAYRUNE_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  # The update tests' loopback servers (cpp-httplib, built with TLS support).
+endif()
+if(WAYRUNE_BUILD_TESTS OR WAYRUNE_BUILD_BENCHMARKS)
+  # Loopback servers: the update tests' and the pages the browser captures read
+  # (cpp-httplib, built with TLS support).
   pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(WAYRUNE_BUILD_BENCHMARKS)

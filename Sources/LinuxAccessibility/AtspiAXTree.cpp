@@ -44,7 +44,17 @@ bool AtspiAXTree::isGtk4(AtspiNode app) {
 }
 
 bool AtspiAXTree::isGtk4Object(AtspiNode node) {
-    return isGtk4(busSource.applicationOf(node));
+    // By the object's process: asking the object for its application climbs the tree,
+    // two round trips a level.
+    const auto pid = busSource.processOf(node);
+    if (!pid)
+        return false;
+    if (const auto known = gtk4Processes.find(*pid); known != gtk4Processes.end())
+        return known->second;
+    const auto app = application(*pid);
+    if (app == 0 || busSource.toolkitVersion(app).empty())
+        return false;  // not answering yet: asked again
+    return gtk4Processes[*pid] = isGtk4(app);
 }
 
 bool AtspiAXTree::isShown(AtspiNode node, const AccessibleStates& states, bool gtk4) {
@@ -116,13 +126,38 @@ AtspiNode AtspiAXTree::application(std::int32_t pid) {
     return 0;
 }
 
+AtspiAXTree::Known& AtspiAXTree::known(AtspiNode node) {
+    if (knownNodes.size() >= maxKnownNodes && !knownNodes.contains(node))
+        knownNodes.clear();
+    return knownNodes[node];
+}
+
+std::string AtspiAXTree::busRoleOf(AtspiNode node) {
+    if (node == 0)
+        return {};
+    auto& facts = known(node);
+    if (facts.busRole.empty())
+        facts.busRole = busSource.role(node);  // empty when unanswered: asked again
+    return facts.busRole;
+}
+
 bool AtspiAXTree::isApplication(AtspiNode node) {
-    return node != 0 && busSource.role(node) == "application";
+    return node != 0 && busRoleOf(node) == "application";
 }
 
 bool AtspiAXTree::isTopLevel(AtspiNode node) {
+    if (node == 0)
+        return false;
+    if (const auto facts = knownNodes.find(node);
+        facts != knownNodes.end() && facts->second.topLevel) {
+        return *facts->second.topLevel;
+    }
     const auto up = busSource.parent(node);
-    return up != 0 && isApplication(up);
+    if (up == 0)
+        return false;  // not yet placed, or unanswered: asked again
+    const bool topLevel = isApplication(up);
+    known(node).topLevel = topLevel;
+    return topLevel;
 }
 
 std::optional<std::int32_t> AtspiAXTree::processOf(AtspiNode node) {
@@ -216,20 +251,44 @@ AtspiNode AtspiAXTree::parent(AtspiNode node) {
 std::vector<AtspiNode> AtspiAXTree::children(AtspiNode node) {
     if (node == 0 || isSelf(node))
         return {};
-    if (isApplication(node))
+    if (busRoleOf(node) == "application")
         return windows(node);
-    const auto role = busSource.role(node);
-    const bool collection = AXVocabulary::isCollectionRole(role);
+    std::vector<AtspiNode> result;
+    for (const auto& [child, states] : shownChildren(node))
+        result.push_back(child);
+    return result;
+}
+
+std::vector<std::pair<AtspiNode, AtspiAXAttributes>> AtspiAXTree::childrenWithAttributes(
+    AtspiNode node) {
+    std::vector<std::pair<AtspiNode, AtspiAXAttributes>> result;
+    if (node == 0 || isSelf(node))
+        return result;
+    if (busRoleOf(node) == "application") {
+        for (const auto window : windows(node))
+            result.emplace_back(window, attributes(window));
+        return result;
+    }
+    for (const auto& [child, states] : shownChildren(node))
+        result.emplace_back(child, attributes(child, states));
+    return result;
+}
+
+std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(AtspiNode node) {
+    const bool collection = AXVocabulary::isCollectionRole(busRoleOf(node));
     const bool gtk4 = isGtk4Object(node);
     auto count = busSource.childCount(node);
     if (collection)
         count = std::min(count, maxCollectionChildren);
-    std::vector<AtspiNode> result;
+    std::vector<std::pair<AtspiNode, AccessibleStates>> result;
     for (std::int32_t i = 0; i < count; ++i) {
         const auto child = busSource.childAt(node, i);
-        if (!child || !isShown(child, busSource.states(child), gtk4))
+        if (!child)
             continue;
-        result.push_back(child);
+        const auto states = busSource.states(child);
+        if (!isShown(child, states, gtk4))
+            continue;
+        result.emplace_back(child, states);
         if (collection && result.size() >= maxCollectionItems)
             break;
     }
@@ -243,13 +302,17 @@ std::vector<AtspiNode> AtspiAXTree::selectedChildren(AtspiNode node) {
 }
 
 AXRoleName AtspiAXTree::roleOf(AtspiNode node) {
-    const auto busRole = busSource.role(node);
+    return roleOf(node, busRoleOf(node), [&] { return busSource.states(node); });
+}
+
+template <class States>
+AXRoleName AtspiAXTree::roleOf(AtspiNode node, const std::string& busRole, States&& states) {
     if (busRole == "application")
         return {"AXApplication", ""};
     if (isTopLevel(node))
         return AXVocabulary::windowRole(busRole, dialogOf(node) != nullptr);
     const bool editable = busRole == "combo box" && busSource.isEditableText(node);
-    return AXVocabulary::role(busRole, busSource.states(node), editable);
+    return AXVocabulary::role(busRole, states(), editable);
 }
 
 std::string AtspiAXTree::titleOf(AtspiNode node, const std::string& busRole,
@@ -273,14 +336,19 @@ std::string AtspiAXTree::titleOf(AtspiNode node, const std::string& busRole,
 }
 
 AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
-    AtspiAXAttributes record;
     if (node == 0 || isSelf(node))
-        return record;
-    const auto states = busSource.states(node);
+        return {};
+    return attributes(node, busSource.states(node));
+}
+
+AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates states) {
+    AtspiAXAttributes record;
     if (states.has(AccessibleState::defunct))
         return record;
-    const auto busRole = busSource.role(node);
-    const auto role = roleOf(node);
+    // Each question is a round trip to the application: the states once, the role and
+    // the place in the tree once per object.
+    const auto busRole = busRoleOf(node);
+    const auto role = roleOf(node, busRole, [&] { return states; });
     record.role = role.role;
     record.subrole = role.subrole;
     record.title = titleOf(node, busRole, role);
@@ -466,6 +534,7 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
                 eventApplications.erase(*pid);
                 eventWindows.erase(*pid);
                 focusedByProcess.erase(*pid);
+                gtk4Processes.erase(*pid);
             }
         } else if (type.ends_with(":add") && pid) {
             departed.erase(*pid);
@@ -476,6 +545,7 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         type == "window:destroy" || (type == "object:state-changed:defunct" && event.detail1 == 1);
     if (gone) {
         forgetWindow(event.source);
+        knownNodes.erase(event.source);
         topLevels.erase(event.source);
         if (event.pid > 0 && activeGtk4Windows[event.pid] == event.source)
             activeGtk4Windows.erase(event.pid);
