@@ -84,6 +84,8 @@ AtspiNode AtspiAXTree::topLevelOf(AtspiNode node) {
             break;
         current = up;
     }
+    if (topLevels.size() >= maxKnownNodes)
+        topLevels.clear();
     topLevels[node] = current;
     return current;
 }
@@ -95,7 +97,15 @@ std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRec
     const auto pid = busSource.processOf(node);
     if (!window || !pid)
         return std::nullopt;
-    const auto frame = options.windowFrame(*pid, busSource.name(window));
+    // One scan places many objects of one window: its place is asked for once.
+    constexpr auto fresh = std::chrono::milliseconds(250);
+    const auto now = std::chrono::steady_clock::now();
+    auto& place = windowFrames[window];
+    if (now - place.at > fresh) {
+        place.frame = options.windowFrame(*pid, busSource.name(window));
+        place.at = now;
+    }
+    const auto& frame = place.frame;
     if (!frame)
         return std::nullopt;
     if (window == node)
@@ -515,9 +525,10 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         focusedByProcess[event.pid] = event.source;
         return;
     }
-    if (type == "object:state-changed:active" && event.pid > 0 && isTopLevel(event.source)) {
-        // GTK 4 says which window is active only in this event, never in its states (and
-        // its first one comes before the application tells its toolkit): kept for all.
+    if (type == "object:state-changed:active" && event.pid > 0) {
+        // GTK 4 says which window is active only in this event, never in its states. Its
+        // first one comes before the window can tell its parent or its toolkit: kept for
+        // every object, only windows are ever looked up.
         if (event.detail1 == 1)
             activeGtk4Windows[event.pid] = event.source;
         else if (activeGtk4Windows[event.pid] == event.source)
@@ -547,6 +558,7 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         forgetWindow(event.source);
         knownNodes.erase(event.source);
         topLevels.erase(event.source);
+        windowFrames.erase(event.source);
         if (event.pid > 0 && activeGtk4Windows[event.pid] == event.source)
             activeGtk4Windows.erase(event.pid);
         if (event.pid > 0)

@@ -151,6 +151,11 @@ private:
     // GTK 4's active window of each process, known only from its events.
     std::unordered_map<std::int32_t, AtspiNode> activeGtk4Windows;
     std::unordered_map<AtspiNode, AtspiNode> topLevels;  // GTK 4 object → its window
+    struct WindowFrame {
+        std::optional<AtspiRect> frame;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<AtspiNode, WindowFrame> windowFrames;
     // Forgotten when the object goes, and all at once past `maxKnownNodes`.
     std::unordered_map<AtspiNode, Known> knownNodes;
     static constexpr std::size_t maxKnownNodes = 20000;

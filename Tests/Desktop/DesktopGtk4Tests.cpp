@@ -124,20 +124,23 @@ TEST_F(DesktopGtk4Test, OpenIsDetectedAndCancelled) {
     EXPECT_EQ(waitForExit(gtk, 3.0), 1);
 }
 
-TEST_F(DesktopGtk4Test, DISABLED_SaveJumpsWithTheFileNameKept) {
+TEST_F(DesktopGtk4Test, SaveJumpsWithTheFileNameKept) {
     auto& gtk = launch(gtk4Fixture({"--save", "--dir", (work / "x").string(), "--file",
                                     "report.txt", "--caption", "Save report"}));
     ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
     const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
     pause(settle);
 
-    // "target" holds one file: GTK completes it inline into the typed folder path.
+    // "target" holds one file, which GTK may complete inline into the typed folder path.
     const auto target = (work / "target").string();
     auto run = spawn(loop, bridge->jump(panel.id, target, true, false));
     ASSERT_TRUE(waitFor(6.0, [&] { return run.isDone(); }));
     const auto outcome = run.result();
     const auto* succeeded = outcome.get<JumpOutcome::Succeeded>();
-    ASSERT_NE(succeeded, nullptr);
+    const auto* failed = outcome.get<JumpOutcome::Failed>();
+    ASSERT_NE(succeeded, nullptr) << "outcome " << outcome.value.index() << " "
+                                  << (failed ? failed->reason : "") << "; name field "
+                                  << nameFieldText(gtk.processID());
     EXPECT_EQ(succeeded->directory, target);
     EXPECT_TRUE(succeeded->filenameRestored);
     EXPECT_EQ(nameFieldText(gtk.processID()), "report.txt");
@@ -149,6 +152,31 @@ TEST_F(DesktopGtk4Test, DISABLED_SaveJumpsWithTheFileNameKept) {
     ASSERT_TRUE(clickIn(gtk.processID(), find(window, "push button", "_Save Save")));
     ASSERT_EQ(waitForExit(gtk, 3.0), 0);
     EXPECT_EQ(gtk.printed(), target + "/report.txt\n");
+}
+
+TEST_F(DesktopGtk4Test, OpenJumpsIntoAFolderOfOneFileAndAcceptsNothing) {
+    auto& gtk = launch(gtk4Fixture({"--open", "--dir", (work / "x").string(), "--caption",
+                                    "Open report"}));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    pause(settle);
+
+    // The folder's only file must not be completed into the path and opened.
+    const auto target = (work / "target").string();
+    auto run = spawn(loop, bridge->jump(panel.id, target, false, false));
+    ASSERT_TRUE(waitFor(6.0, [&] { return run.isDone(); }));
+    const auto outcome = run.result();
+    const auto* succeeded = outcome.get<JumpOutcome::Succeeded>();
+    ASSERT_NE(succeeded, nullptr);
+    EXPECT_EQ(succeeded->directory, target);
+    pause(1.0);
+    EXPECT_FALSE(gtk.hasExited()) << "printed " << gtk.printed();
+
+    const auto window = fixtureWindow(gtk.processID());
+    ASSERT_TRUE(clickIn(gtk.processID(), find(window, "push button", "_Cancel Cancel")));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    EXPECT_EQ(eventsOf<PanelEvent::Dismissed>().front().finalDirectory, target);
+    EXPECT_EQ(waitForExit(gtk, 3.0), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 import argparse
 import os
 import sys
+import threading
 
 # Set before GTK loads. A virtual X server has no GPU: the GL renderer would go through a
 # software rasteriser (slow, and noisy when there is none), while cairo draws the same
@@ -24,15 +25,27 @@ gi.require_version("Gtk", "4.0")
 from gi.repository import Gio, GLib, Gtk  # noqa: E402
 
 
-def quiet_screen_coordinates(domain, level, message):
-    # GTK 4 on X11 warns on every position the accessibility bus asks for: it knows only
-    # positions within its windows. That is expected here; anything else is shown.
-    if "Screen coordinates not supported" not in (message or ""):
-        GLib.log_default_handler(domain, level, message)
+def quiet_screen_coordinates():
+    # GTK 4 on X11 warns on every position the accessibility bus asks for, since it knows
+    # only positions within its windows: expected here, and hundreds of lines per test.
+    # GTK writes its warnings itself, so they are filtered on their way to stderr.
+    original = os.dup(2)
+    reader, writer = os.pipe()
+    os.dup2(writer, 2)
+    os.close(writer)
+
+    def forward():
+        # GTK puts an empty line before each warning: those go too.
+        with os.fdopen(reader, "rb") as lines, os.fdopen(original, "wb", 0) as out:
+            for line in lines:
+                if line.strip() and b"Screen coordinates not supported" not in line:
+                    out.write(line)
+
+    threading.Thread(target=forward, daemon=True).start()
 
 
 def main():
-    GLib.log_set_handler("Gtk", GLib.LogLevelFlags.LEVEL_WARNING, quiet_screen_coordinates)
+    quiet_screen_coordinates()
     parser = argparse.ArgumentParser()
     mode = parser.add_mutually_exclusive_group(required=True)
     mode.add_argument("--save", action="store_true")

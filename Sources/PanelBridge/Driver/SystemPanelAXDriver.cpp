@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "LinuxAccessibility/AccessibilityBus.hpp"
 #include "LinuxAccessibility/LibAtspiSource.hpp"
@@ -612,11 +613,27 @@ bool SystemPanelAXDriver::confirmSheet() {
     const auto* dialog = axTree->dialogOf(window);
     if (!dialog)
         return false;
-    return ToolkitNavigator::navigate(axTree->source(), *dialog, folder,
-                                      [](const std::string& path) {
-                                          std::error_code error;
-                                          return std::filesystem::is_directory(path, error);
-                                      });
+    return ToolkitNavigator::navigate(
+        axTree->source(), *dialog, folder,
+        [](const std::string& path) {
+            std::error_code error;
+            return std::filesystem::is_directory(path, error);
+        },
+        navigatorKeyboard());
+}
+
+Gtk4Keyboard SystemPanelAXDriver::navigatorKeyboard() {
+    // Posted as the bridge's own keys are, each only while a window is active; the sheet
+    // is closed by now, so they reach the dialog.
+    return {[this] { return postKeyEvents(KeyCode::a, KeyFlag::command); },
+            [this] { return postKeyEvents(KeyCode::l, KeyFlag::command); },
+            [this](const std::string& text) { return postUnicodeEvents(unicode::toUTF16(text)); },
+            [this] { return postKeyEvents(KeyCode::deleteKey, 0); },
+            [this] { return postKeyEvents(KeyCode::returnKey, 0); },
+            [](double seconds) {
+                // The dialog's process answers on its own: a short block of this loop.
+                std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            }};
 }
 
 std::int32_t SystemPanelAXDriver::setSheetValue(AtspiNode node, std::string_view attribute,

@@ -12,6 +12,7 @@
 #include "LinuxAccessibility/AXNotificationMapper.hpp"
 #include "LinuxAccessibility/AtspiAXTree.hpp"
 #include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Gtk4Navigator.hpp"
 #include "LinuxAccessibility/X11Session.hpp"
 #include "PanelBridge/Driver/PanelAXDriver.hpp"
 #include "PanelBridge/Driver/VirtualGoToSheet.hpp"
@@ -140,6 +141,8 @@ private:
     bool sheetKey(std::uint16_t keyCode, std::uint64_t modifiers);
     // Runs the dialog's navigator with the sheet's text and removes the sheet.
     bool confirmSheet();
+    // The keys GTK 4's navigator types with.
+    Gtk4Keyboard navigatorKeyboard();
     std::int32_t setSheetValue(AtspiNode node, std::string_view attribute,
                                const AXAttributeValue& value);
     // The window synthetic keys would reach (0 without a window manager); nothing when
