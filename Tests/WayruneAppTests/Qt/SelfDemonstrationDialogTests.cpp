@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "PanelBridge/Driver/SystemPanelAXDriver.hpp"
@@ -219,6 +220,23 @@ TEST_F(SelfDemonstrationDialogTest, BarDocksToTheOwnDialogAndAChipMovesItKeeping
     EXPECT_EQ(demo.dialog()->directory().absolutePath().toStdString(), target.string());
     EXPECT_EQ(demo.nameField()->text(), typedName);
     EXPECT_FALSE(demo.closed);
+}
+
+TEST_F(SelfDemonstrationDialogTest, SourceAnswersOnTheMainThreadOnly) {
+    QtAccessibilitySource source;
+    const auto apps = source.applications();
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_EQ(source.role(apps.front()), "application");
+    // Qt's accessibility objects belong to the main thread: elsewhere nothing is read.
+    std::vector<AtspiNode> elsewhere{1};
+    std::string role = "unread";
+    std::thread other([&] {
+        elsewhere = source.applications();
+        role = source.role(apps.front());
+    });
+    other.join();
+    EXPECT_TRUE(elsewhere.empty());
+    EXPECT_EQ(role, "");
 }
 
 }  // namespace
