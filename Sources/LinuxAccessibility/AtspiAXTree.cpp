@@ -1,6 +1,7 @@
 #include "LinuxAccessibility/AtspiAXTree.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "LinuxAccessibility/Gtk4Toolkit.hpp"
@@ -308,7 +309,42 @@ std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(A
 std::vector<AtspiNode> AtspiAXTree::selectedChildren(AtspiNode node) {
     if (node == 0 || isSelf(node))
         return {};
-    return busSource.selectedChildren(node);
+    auto selected = busSource.selectedChildren(node);
+    if (!selected.empty() && isToolkitSelection(node))
+        return {};
+    return selected;
+}
+
+bool AtspiAXTree::isToolkitSelection(AtspiNode list) {
+    if (!options.secondsSinceUserInput)
+        return false;
+    const auto window = topLevelOf(list);
+    const auto* dialog = window ? dialogOf(window) : nullptr;
+    if (!dialog || dialog->toolkit != DialogToolkit::gtk3 || dialog->save ||
+        list == dialog->sidebar) {
+        return false;
+    }
+    // The folder is read again here: a folder GTK has just changed to comes with a
+    // selection of its own, whatever the user did before.
+    noteFolderShown(window, ToolkitDialogs::currentFolder(busSource, *dialog, options.isDirectory,
+                                                          options.home));
+    const double age = options.secondsSinceUserInput();
+    if (std::isnan(age))
+        return true;
+    // The raw input is not told per window: any key or click of the user since the folder
+    // was shown counts, which may let a selection through, never hides the user's own.
+    const auto input = std::chrono::steady_clock::now() -
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(age));
+    return input <= foldersShown[window].since;
+}
+
+void AtspiAXTree::noteFolderShown(AtspiNode window, const std::optional<std::string>& folder) {
+    const auto found = foldersShown.find(window);
+    // An unreadable folder (the location entry hides the path bar) is no new folder.
+    if (found != foldersShown.end() && (!folder || found->second.folder == *folder))
+        return;
+    foldersShown[window] = {folder.value_or(""), std::chrono::steady_clock::now()};
 }
 
 AXRoleName AtspiAXTree::roleOf(AtspiNode node) {
@@ -397,6 +433,7 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
             }
             if (folder)
                 record.document = ToolkitDialogs::fileURL(*folder);
+            noteFolderShown(node, folder);
         }
     }
 
@@ -559,6 +596,7 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         knownNodes.erase(event.source);
         topLevels.erase(event.source);
         windowFrames.erase(event.source);
+        foldersShown.erase(event.source);
         if (event.pid > 0 && activeGtk4Windows[event.pid] == event.source)
             activeGtk4Windows.erase(event.pid);
         if (event.pid > 0)

@@ -100,6 +100,14 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSo
     treeOptions.windowFrame = [this](std::int32_t pid, const std::string& title) {
         return clientWindowFrame(pid, title);
     };
+    // GTK 3's Open dialog selects a file by itself; only the user's selection may stop an
+    // automatic jump, so the tree needs to know when the user last pressed or clicked.
+    if (x11 && x11->hasRawInput()) {
+        treeOptions.secondsSinceUserInput = [session = x11.get()] {
+            return std::fmin(session->secondsSinceLastKeyDown(),
+                             session->secondsSinceLastMouseUp());
+        };
+    }
     axTree = std::make_unique<AtspiAXTree>(*source, std::move(treeOptions));
     mapper = std::make_unique<AXNotificationMapper>(*axTree);
     source->setEventHandler([this](const AtspiEvent& event) { handleEvent(event); });
