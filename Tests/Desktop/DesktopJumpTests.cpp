@@ -84,8 +84,7 @@ TEST_F(DesktopJumpTest, ZenityOpenStaysOpenInAFolderHoldingASingleFile) {
     ASSERT_EQ(panel.action, PanelActionType::open);
 
     const auto target = (work / "target").string();
-    // A manual jump (a chip click): GTK selects the first file of a folder it shows, which
-    // an automatic jump takes for the user's choice and leaves alone.
+    // A manual jump (a chip click).
     const auto outcome = run(bridge->jump(panel.id, target, true, false));
     ASSERT_TRUE(outcome);
     ASSERT_NE(outcome->get<JumpOutcome::Succeeded>(), nullptr) << describe(*outcome);
@@ -97,6 +96,31 @@ TEST_F(DesktopJumpTest, ZenityOpenStaysOpenInAFolderHoldingASingleFile) {
     EXPECT_FALSE(zenity.hasExited()) << "the dialog accepted " << zenity.printed();
     EXPECT_EQ(zenity.printed(), "");
     EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty());
+}
+
+TEST_F(DesktopJumpTest, AnAutomaticJumpLandsInZenityOpenUntilTheUserSelectsAFile) {
+    auto& zenity = launch({"zenity", "--file-selection", "--title", "Open report",
+                           "--filename=" + (work / "x").string() + "/"});
+    const auto panel = appearedPanel();
+    ASSERT_EQ(panel.action, PanelActionType::open);
+
+    // GTK has selected the first file of the folder by itself: that is nobody's choice,
+    // and an automatic jump goes ahead.
+    const auto target = (work / "target").string();
+    const auto outcome = run(bridge->jump(panel.id, target, true));
+    ASSERT_TRUE(outcome);
+    ASSERT_NE(outcome->get<JumpOutcome::Succeeded>(), nullptr) << describe(*outcome);
+    EXPECT_EQ(reportedFolder(), target);
+    pause(settle);
+    EXPECT_FALSE(zenity.hasExited()) << "the dialog accepted " << zenity.printed();
+
+    // The user clicks a file: that selection is theirs, and the next automatic jump keeps it.
+    ASSERT_TRUE(click(findIn(fixtureWindow(zenity.processID()), "table cell", "b.txt")));
+    pause(settle);
+    const auto refused = run(bridge->jump(panel.id, (work / "x").string(), true));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(describe(*refused), "failed: Folder changed or file selected");
+    EXPECT_EQ(reportedFolder(), target);
 }
 
 TEST_F(DesktopJumpTest, AMissingTargetIsRefusedAndTheDialogStays) {
