@@ -117,9 +117,11 @@ AtspiNode AtspiAXTree::application(std::int32_t pid) {
     if (pid <= 0 || pid == options.selfPID)
         return 0;
     if (const auto found = applications.find(pid); found != applications.end()) {
-        if (!busSource.states(found->second).has(AccessibleState::defunct))
-            return found->second;
-        applications.erase(found);
+        // Asking may deliver events, whose handling may change the table meanwhile.
+        const auto app = found->second;
+        if (!busSource.states(app).has(AccessibleState::defunct))
+            return app;
+        applications.erase(pid);
     }
     for (const auto app : busSource.applications()) {
         const auto owner = busSource.processOf(app);
@@ -207,7 +209,9 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
             active = child;
     }
     if (const auto pid = busSource.processOf(app)) {
-        for (const auto window : eventWindows[*pid]) {
+        // A copy: asking may deliver events that change the set.
+        const auto known = eventWindows[*pid];
+        for (const auto window : known) {
             if (std::find(result.begin(), result.end(), window) != result.end())
                 continue;
             const auto states = busSource.states(window);
@@ -237,9 +241,10 @@ AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
         return 0;
     if (const auto pid = busSource.processOf(app)) {
         if (const auto found = focusedByProcess.find(*pid); found != focusedByProcess.end()) {
-            const auto states = busSource.states(found->second);
+            const auto focused = found->second;  // asking may deliver events
+            const auto states = busSource.states(focused);
             if (states.has(AccessibleState::focused) && !states.has(AccessibleState::defunct))
-                return found->second;
+                return focused;
         }
     }
     const auto window = focusedWindow(app);

@@ -311,5 +311,17 @@ TEST(AtspiAXTreeTest, TracksTheFocusFromEvents) {
     EXPECT_LT(loaded.source.reads() - before, 10);  // no walk of the dialog
 }
 
+TEST(AtspiAXTreeTest, AnEventDeliveredWhileItAsksChangesNothingItHolds) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    // The driver's handler asks the tree again from within the event.
+    loaded.source.setEventHandler([&](const AtspiEvent&) { tree.application(loaded.pid); });
+    ASSERT_EQ(tree.application(loaded.pid), loaded.app);
+    loaded.source.removeApplication(loaded.app);
+    loaded.source.emitWithinNextStates({"object:state-changed:defunct", loaded.app, loaded.pid});
+    EXPECT_EQ(tree.application(loaded.pid), 0u);
+}
+
 }  // namespace
 }  // namespace wayrune

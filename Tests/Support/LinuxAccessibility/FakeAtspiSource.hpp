@@ -31,6 +31,9 @@ public:
     void removeApplication(AtspiNode application);
     // Sends an event to the handler, as the bus would while dispatching.
     void emit(AtspiEvent event);
+    // Sends the event from within the next `states` call, before it answers: libatspi
+    // delivers what arrived while it waits for an answer.
+    void emitWithinNextStates(AtspiEvent event) { withinStates = std::move(event); }
     // How many reads were made (every call but the event plumbing).
     std::int64_t reads() const { return readCount; }
 
@@ -100,6 +103,7 @@ private:
     std::vector<AtspiNode> apps;
     AtspiNode next = 1;
     EventHandler handler;
+    std::optional<AtspiEvent> withinStates;
     mutable std::int64_t readCount = 0;
 };
 
