@@ -250,8 +250,21 @@ bool findButtonsByWords(const Outline& outline, const DialogWords& words,
     return true;
 }
 
-std::optional<RecognisedDialog> recogniseQt(const Outline& outline, AtspiNode window,
-                                            const DialogWords& words) {
+// The mode a dialog states itself, when it does.
+std::optional<bool> statedSaveMode(AtspiSource& source, AtspiNode window) {
+    const auto attributes = source.attributes(window);
+    const auto found = attributes.find(std::string(acceptModeAttribute));
+    if (found == attributes.end())
+        return std::nullopt;
+    if (found->second == acceptModeSave)
+        return true;
+    if (found->second == acceptModeOpen)
+        return false;
+    return std::nullopt;
+}
+
+std::optional<RecognisedDialog> recogniseQt(AtspiSource& source, const Outline& outline,
+                                            AtspiNode window, const DialogWords& words) {
     RecognisedDialog dialog;
     dialog.toolkit = DialogToolkit::qt;
     dialog.window = window;
@@ -263,6 +276,16 @@ std::optional<RecognisedDialog> recogniseQt(const Outline& outline, AtspiNode wi
     }
     if (!dialog.lookIn || !findButtonsByWords(outline, words, dialog))
         return std::nullopt;
+    // An accept button relabelled by the application ("Demo Only") names neither mode;
+    // a dialog that states its mode is taken at its word.
+    const bool decidedByWords = [&] {
+        const auto label = source.name(dialog.okButton);
+        return matches(words.isSaveButton, label) || matches(words.isOpenButton, label);
+    }();
+    if (!decidedByWords) {
+        if (const auto save = statedSaveMode(source, window))
+            dialog.save = *save;
+    }
     for (const auto& node : outline.nodes()) {
         if (isEditableText(node)) {
             dialog.nameField = node.node;
@@ -506,7 +529,7 @@ std::optional<RecognisedDialog> recognise(AtspiSource& source, AtspiNode window,
         return recogniseGtk3(outline, window, chromium);
     }
     if (role == "dialog")
-        return recogniseQt(outline, window, words);
+        return recogniseQt(source, outline, window, words);
     return std::nullopt;
 }
 

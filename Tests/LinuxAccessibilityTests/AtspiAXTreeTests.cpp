@@ -187,6 +187,25 @@ TEST(AtspiAXTreeTest, PresentsQtsOwnDialogs) {
     }
 }
 
+TEST(AtspiAXTreeTest, QtDialogWithARelabelledAcceptButtonKeepsTheModeItStates) {
+    // "Demo Only" names neither mode: without a stated mode the dialog reads as an Open
+    // dialog (no name field tag); with it, as the Save dialog it is.
+    for (const bool stated : {false, true}) {
+        SCOPED_TRACE(stated);
+        auto recorded = recordedTree("qt-save");
+        if (stated)
+            recorded["children"][0]["attributes"] = {{"accept-mode", "save"}};
+        Loaded loaded;
+        loaded.app = loaded.source.addApplication(recorded);
+        loaded.source.setName(loaded.source.find("push button", "Save"), "Demo Only");
+        AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+        const auto window = tree.windows(loaded.app).front();
+        EXPECT_EQ(tree.attributes(window).identifier, stated ? "save-panel" : "open-panel");
+        EXPECT_EQ(withIdentifier(tree, window, "saveAsNameTextField") != 0, stated);
+        EXPECT_EQ(tree.attributes(withIdentifier(tree, window, "OKButton")).title, "Demo Only");
+    }
+}
+
 // A small dialog with a "Name:" text field (the recorded GTK 4 trees are in
 // Gtk4DialogTests.cpp).
 nlohmann::json gtk4SaveDialog() {

@@ -11,6 +11,7 @@
 
 #include "LinuxAccessibility/AccessibilityBus.hpp"
 #include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "LinuxAccessibility/SelfRoutingAtspiSource.hpp"
 #include "LinuxAccessibility/ToolkitNavigator.hpp"
 #include "LinuxAccessibility/XKeyMapping.hpp"
 #include "PanelBridge/Detection/PanelLexicon.hpp"
@@ -60,7 +61,7 @@ SystemPanelAXDriver::SystemPanelAXDriver() : SystemPanelAXDriver(defaultPreferen
 SystemPanelAXDriver::SystemPanelAXDriver(std::string folder)
     : preferencesFolder(std::move(folder)), selfPID(static_cast<std::int32_t>(getpid())) {}
 
-SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop)
+SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSource> selfSource)
     : SystemPanelAXDriver(
           loop,
           [] {
@@ -68,16 +69,23 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop)
               return bus->isAvailable() ? std::unique_ptr<AtspiSource>(std::move(bus)) : nullptr;
           }(),
           X11Session::open([&loop](std::function<void()> work) { loop.post(std::move(work)); }),
-          Options{defaultPreferencesFolder(), 0, nullptr, true}) {}
+          Options{defaultPreferencesFolder(), 0, nullptr, true}, std::move(selfSource)) {}
 
 SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSource> bus,
-                                         std::unique_ptr<X11Session> session, Options options)
+                                         std::unique_ptr<X11Session> session, Options options,
+                                         std::unique_ptr<AtspiSource> selfSource)
     : preferencesFolder(std::move(options.preferencesFolder)),
       selfPID(options.selfPID > 0 ? options.selfPID : static_cast<std::int32_t>(getpid())),
+      readsSelf(selfSource != nullptr),
+      hasAccessibilityBus(bus != nullptr),
       trustOverride(std::move(options.trusted)),
       source(std::move(bus)),
       x11(std::move(session)),
       mainLoop(&loop) {
+    if (selfSource) {
+        source = std::make_unique<SelfRoutingAtspiSource>(std::move(source), std::move(selfSource),
+                                                          selfPID);
+    }
     if (!source)
         return;
     AtspiAXTree::Options treeOptions;
@@ -87,7 +95,8 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSo
         return std::filesystem::is_directory(path, error);
     };
     treeOptions.home = files.homeDirectory();
-    treeOptions.selfPID = selfPID;
+    // With an in-process source the routing source answers for this process itself.
+    treeOptions.selfPID = readsSelf ? 0 : selfPID;
     treeOptions.windowFrame = [this](std::int32_t pid, const std::string& title) {
         return clientWindowFrame(pid, title);
     };
@@ -386,7 +395,7 @@ bool SystemPanelAXDriver::processExists(std::int32_t pid) {
 // ---- Observation -------------------------------------------------------------------------
 
 std::optional<AXObserverID> SystemPanelAXDriver::createObserver(std::int32_t pid) {
-    if (!hasBus() || pid <= 0 || pid == selfPID)
+    if (!hasBus() || pid <= 0 || isUnreadableSelf(pid))
         return std::nullopt;
     const std::lock_guard lock(observerLock);
     const auto id = nextObserver++;
@@ -545,7 +554,7 @@ bool SystemPanelAXDriver::postUnicodeEvents(std::u16string_view chunk) {
 
 const RecognisedDialog* SystemPanelAXDriver::frontmostDialog(std::int32_t& pid) {
     const auto front = frontmostProcess();
-    if (!front || *front == selfPID)
+    if (!front || isUnreadableSelf(*front))
         return nullptr;
     const auto app = axTree->application(*front);
     const auto window = app ? axTree->focusedWindow(app) : 0;
@@ -694,7 +703,7 @@ std::optional<std::int32_t> SystemPanelAXDriver::frontmostProcess() {
     // Without a window manager: the process whose window the bus reports active.
     for (const auto app : axTree->source().applications()) {
         const auto pid = axTree->processOf(app);
-        if (!pid || *pid == selfPID)
+        if (!pid || isUnreadableSelf(*pid))
             continue;
         if (axTree->focusedWindow(app))
             return pid;
@@ -744,7 +753,7 @@ void SystemPanelAXDriver::removeKeyDownMonitors() {
 bool SystemPanelAXDriver::isProcessTrusted() {
     if (trustOverride)
         return trustOverride();
-    if (!x11 || !hasBus() || X11Session::isWaylandSession() || !x11->hasXTest())
+    if (!x11 || !hasAccessibilityBus || X11Session::isWaylandSession() || !x11->hasXTest())
         return false;
     return AccessibilityBus::isEnabled().value_or(false);
 }
@@ -752,7 +761,7 @@ bool SystemPanelAXDriver::isProcessTrusted() {
 bool SystemPanelAXDriver::promptForTrust() {
     if (isProcessTrusted())
         return true;
-    if (!trustOverride && x11 && hasBus())
+    if (!trustOverride && x11 && hasAccessibilityBus)
         AccessibilityBus::enable();
     return isProcessTrusted();
 }

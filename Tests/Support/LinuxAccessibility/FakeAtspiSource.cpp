@@ -51,6 +51,7 @@ AtspiNode FakeAtspiSource::load(const nlohmann::json& object, AtspiNode parent,
     node.labelledByRefs = object.value("labelledBy", std::vector<std::int64_t>{});
     node.selectedRefs = object.value("selected", std::vector<std::int64_t>{});
     node.document = object.value("document", std::map<std::string, std::string>{});
+    node.attributes = object.value("attributes", std::map<std::string, std::string>{});
     node.parent = parent;
     node.application = application ? application : number;
     node.pid = pid;
@@ -220,8 +221,8 @@ std::vector<AtspiNode> FakeAtspiSource::labelledBy(AtspiNode node) {
     return result;
 }
 std::map<std::string, std::string> FakeAtspiSource::attributes(AtspiNode node) {
-    at(node);
-    return {};
+    const auto* found = at(node);
+    return found ? found->attributes : std::map<std::string, std::string>{};
 }
 std::map<std::string, std::string> FakeAtspiSource::documentAttributes(AtspiNode node) {
     const auto* found = at(node);

@@ -83,6 +83,7 @@ private:
         std::vector<std::int64_t> labelledByRefs;
         std::vector<std::int64_t> selectedRefs;
         std::map<std::string, std::string> document;
+        std::map<std::string, std::string> attributes;  // recorded as "attributes"
         std::vector<AtspiNode> children;
         AtspiNode parent = 0;
         AtspiNode application = 0;
