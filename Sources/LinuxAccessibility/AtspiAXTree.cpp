@@ -372,14 +372,16 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
     if (AXVocabulary::isCollectionRole(busRole) && record.description.empty())
         record.description = busSource.name(node);  // "Files", "Sidebar"
 
-    // The tags of a recognised dialog's controls.
-    const RecognisedDialog* dialog = nullptr;
+    // The tags of a recognised dialog's controls. A copy: the questions below may deliver
+    // events, and an event may forget the dialog meanwhile.
+    std::optional<RecognisedDialog> dialog;
     if (role.role == "AXWindow") {
-        dialog = dialogOf(node);
+        if (const auto* recognised = dialogOf(node))
+            dialog = *recognised;
     } else if (const auto owner = dialogWindowOf.find(node); owner != dialogWindowOf.end()) {
         if (const auto found = recognitions.find(owner->second);
             found != recognitions.end() && found->second.dialog) {
-            dialog = &*found->second.dialog;
+            dialog = found->second.dialog;
         }
     }
     if (dialog) {
@@ -396,7 +398,8 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
                 forgetWindow(node);
                 if (const auto* fresh = dialogOf(node)) {
                     recognitions[node].dialog->save = save;
-                    folder = ToolkitDialogs::currentFolder(busSource, *fresh, options.isDirectory,
+                    const auto rebuilt = *fresh;
+                    folder = ToolkitDialogs::currentFolder(busSource, rebuilt, options.isDirectory,
                                                            options.home);
                 }
             }

@@ -340,6 +340,16 @@ TEST(AtspiAXTreeTest, AnEventDeliveredWhileItAsksChangesNothingItHolds) {
     loaded.source.removeApplication(loaded.app);
     loaded.source.emitWithinNextStates({"object:state-changed:defunct", loaded.app, loaded.pid});
     EXPECT_EQ(tree.application(loaded.pid), 0u);
+
+    // The dialog's window goes while its folder is being read.
+    Loaded other;
+    load(other, "zenity-save");
+    AtspiAXTree second(other.source, treeOptions({}));
+    other.source.setEventHandler([&](const AtspiEvent& event) { second.noteEvent(event); });
+    const auto window = second.windows(other.app).front();
+    ASSERT_EQ(second.attributes(window).identifier, "save-panel");
+    other.source.emitWithinNextStates({"window:destroy", window, other.pid}, 1);
+    EXPECT_EQ(second.attributes(window).document, std::nullopt);
 }
 
 }  // namespace
