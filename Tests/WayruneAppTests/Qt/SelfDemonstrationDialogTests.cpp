@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 #include <unistd.h>
 
@@ -237,6 +239,25 @@ TEST_F(SelfDemonstrationDialogTest, SourceAnswersOnTheMainThreadOnly) {
     other.join();
     EXPECT_TRUE(elsewhere.empty());
     EXPECT_EQ(role, "");
+}
+
+TEST_F(SelfDemonstrationDialogTest, SourceReportsTheSelectedRowsAViewShows) {
+    QStandardItemModel model;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        model.appendRow(new QStandardItem(QString::fromUtf8(name)));
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    view.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select);
+    QtAccessibilitySource source;
+    const auto node = QtAccessibilitySource::nodeOf(&view);
+    EXPECT_EQ(source.role(node), "tree");
+    auto selected = source.selectedChildren(node);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(source.name(selected.front()), "b.txt");
+    // A selected row the view does not show (filtered away) is not reported.
+    view.setRowHidden(1, QModelIndex(), true);
+    EXPECT_TRUE(source.selectedChildren(node).empty());
 }
 
 }  // namespace
