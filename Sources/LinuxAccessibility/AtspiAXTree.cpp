@@ -118,9 +118,11 @@ AtspiNode AtspiAXTree::application(std::int32_t pid) {
     if (pid <= 0 || pid == options.selfPID)
         return 0;
     if (const auto found = applications.find(pid); found != applications.end()) {
-        if (!busSource.states(found->second).has(AccessibleState::defunct))
-            return found->second;
-        applications.erase(found);
+        // Asking may deliver events, whose handling may change the table meanwhile.
+        const auto app = found->second;
+        if (!busSource.states(app).has(AccessibleState::defunct))
+            return app;
+        applications.erase(pid);
     }
     for (const auto app : busSource.applications()) {
         const auto owner = busSource.processOf(app);
@@ -208,7 +210,9 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
             active = child;
     }
     if (const auto pid = busSource.processOf(app)) {
-        for (const auto window : eventWindows[*pid]) {
+        // A copy: asking may deliver events that change the set.
+        const auto known = eventWindows[*pid];
+        for (const auto window : known) {
             if (std::find(result.begin(), result.end(), window) != result.end())
                 continue;
             const auto states = busSource.states(window);
@@ -238,9 +242,10 @@ AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
         return 0;
     if (const auto pid = busSource.processOf(app)) {
         if (const auto found = focusedByProcess.find(*pid); found != focusedByProcess.end()) {
-            const auto states = busSource.states(found->second);
+            const auto focused = found->second;  // asking may deliver events
+            const auto states = busSource.states(focused);
             if (states.has(AccessibleState::focused) && !states.has(AccessibleState::defunct))
-                return found->second;
+                return focused;
         }
     }
     const auto window = focusedWindow(app);
@@ -319,27 +324,34 @@ bool AtspiAXTree::isToolkitSelection(AtspiNode list) {
     if (!options.secondsSinceUserInput)
         return false;
     const auto window = topLevelOf(list);
-    const auto* dialog = window ? dialogOf(window) : nullptr;
-    if (!dialog || dialog->toolkit != DialogToolkit::gtk3 || dialog->save ||
-        list == dialog->sidebar) {
+    const auto* recognised = window ? dialogOf(window) : nullptr;
+    if (!recognised || recognised->toolkit != DialogToolkit::gtk3 || recognised->save ||
+        list == recognised->sidebar) {
         return false;
     }
-    // The folder is read again here: a folder GTK has just changed to comes with a
-    // selection of its own, whatever the user did before.
-    noteFolderShown(window, ToolkitDialogs::currentFolder(busSource, *dialog, options.isDirectory,
+    // A copy: reading the folder may deliver events that forget the dialog. The folder is
+    // read again here, since a folder GTK has just changed to comes with a selection of
+    // its own, whatever the user did before.
+    const auto dialog = *recognised;
+    noteFolderShown(window, ToolkitDialogs::currentFolder(busSource, dialog, options.isDirectory,
                                                           options.home));
+    const auto shown = foldersShown.find(window);
+    if (shown == foldersShown.end())
+        return false;  // the dialog went meanwhile
     const double age = options.secondsSinceUserInput();
     if (std::isnan(age))
         return true;
     // The raw input is not told per window: any key or click of the user since the folder
-    // was shown counts, which may let a selection through, never hides the user's own.
+    // was shown counts, which may let GTK's selection through, never hides the user's own.
     const auto input = std::chrono::steady_clock::now() -
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(age));
-    return input <= foldersShown[window].since;
+    return input <= shown->second.since;
 }
 
 void AtspiAXTree::noteFolderShown(AtspiNode window, const std::optional<std::string>& folder) {
+    if (!recognitions.contains(window))
+        return;  // gone while its folder was read
     const auto found = foldersShown.find(window);
     // An unreadable folder (the location entry hides the path bar) is no new folder.
     if (found != foldersShown.end() && (!folder || found->second.folder == *folder))
@@ -403,14 +415,16 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
     if (AXVocabulary::isCollectionRole(busRole) && record.description.empty())
         record.description = busSource.name(node);  // "Files", "Sidebar"
 
-    // The tags of a recognised dialog's controls.
-    const RecognisedDialog* dialog = nullptr;
+    // The tags of a recognised dialog's controls. A copy: the questions below may deliver
+    // events, and an event may forget the dialog meanwhile.
+    std::optional<RecognisedDialog> dialog;
     if (role.role == "AXWindow") {
-        dialog = dialogOf(node);
+        if (const auto* recognised = dialogOf(node))
+            dialog = *recognised;
     } else if (const auto owner = dialogWindowOf.find(node); owner != dialogWindowOf.end()) {
         if (const auto found = recognitions.find(owner->second);
             found != recognitions.end() && found->second.dialog) {
-            dialog = &*found->second.dialog;
+            dialog = found->second.dialog;
         }
     }
     if (dialog) {
@@ -427,7 +441,8 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
                 forgetWindow(node);
                 if (const auto* fresh = dialogOf(node)) {
                     recognitions[node].dialog->save = save;
-                    folder = ToolkitDialogs::currentFolder(busSource, *fresh, options.isDirectory,
+                    const auto rebuilt = *fresh;
+                    folder = ToolkitDialogs::currentFolder(busSource, rebuilt, options.isDirectory,
                                                            options.home);
                 }
             }

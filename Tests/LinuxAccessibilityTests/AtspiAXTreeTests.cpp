@@ -333,6 +333,28 @@ TEST(AtspiAXTreeTest, TracksTheFocusFromEvents) {
     EXPECT_LT(loaded.source.reads() - before, 10);  // no walk of the dialog
 }
 
+TEST(AtspiAXTreeTest, AnEventDeliveredWhileItAsksChangesNothingItHolds) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    // The driver's handler asks the tree again from within the event.
+    loaded.source.setEventHandler([&](const AtspiEvent&) { tree.application(loaded.pid); });
+    ASSERT_EQ(tree.application(loaded.pid), loaded.app);
+    loaded.source.removeApplication(loaded.app);
+    loaded.source.emitWithinNextStates({"object:state-changed:defunct", loaded.app, loaded.pid});
+    EXPECT_EQ(tree.application(loaded.pid), 0u);
+
+    // The dialog's window goes while its folder is being read.
+    Loaded other;
+    load(other, "zenity-save");
+    AtspiAXTree second(other.source, treeOptions({}));
+    other.source.setEventHandler([&](const AtspiEvent& event) { second.noteEvent(event); });
+    const auto window = second.windows(other.app).front();
+    ASSERT_EQ(second.attributes(window).identifier, "save-panel");
+    other.source.emitWithinNextStates({"window:destroy", window, other.pid}, 1);
+    EXPECT_EQ(second.attributes(window).document, std::nullopt);
+}
+
 TEST(AtspiAXTreeTest, GtksOwnSelectionInTheOpenDialogIsNotTheUsers) {
     Loaded loaded;
     load(loaded, "zenity-open");

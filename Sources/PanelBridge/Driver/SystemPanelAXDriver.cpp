@@ -618,11 +618,13 @@ bool SystemPanelAXDriver::confirmSheet() {
     const auto window = sheet.window();
     const auto folder = sheet.text();
     sheet.close();
-    const auto* dialog = axTree->dialogOf(window);
-    if (!dialog)
+    const auto* recognised = axTree->dialogOf(window);
+    if (!recognised)
         return false;
+    // A copy: the navigator's questions may deliver events that forget the dialog.
+    const auto dialog = *recognised;
     return ToolkitNavigator::navigate(
-        axTree->source(), *dialog, folder,
+        axTree->source(), dialog, folder,
         [](const std::string& path) {
             std::error_code error;
             return std::filesystem::is_directory(path, error);
