@@ -172,7 +172,10 @@ TEST_F(DesktopDialogTest, ZenitySaveJumpsWithTheFileNameKept) {
 }
 
 // The dialog's end reaches the bridge over the bus, which can overtake the raw-input
-// reader's news of the click on OK; the click must still count.
+// reader's news of the click on OK; the click must still count. zenity only prints the
+// choice and quits; the program that ran it saves the file as soon as it has read it, and
+// reaps zenity after that (a process that has quit and been reaped is not scanned, and
+// its termination ends its dialog unconfirmed).
 TEST_F(DesktopDialogTest, ZenitySaveConfirmedThroughTheFileSystem) {
     auto& zenity = launch({"zenity", "--file-selection", "--save", "--title", "Export",
                            "--filename=" + (work / "x" / "report.txt").string()});
@@ -180,17 +183,15 @@ TEST_F(DesktopDialogTest, ZenitySaveConfirmedThroughTheFileSystem) {
     pause(settle);
     const auto window = fixtureWindow(zenity.processID());
     ASSERT_TRUE(click(findIn(window, "push button", "OK")));
-    // zenity only prints the choice; the application behind it saves the file after the
-    // dialog has gone.
-    ASSERT_EQ(waitForExit(zenity, 3.0), 0);
-    const auto chosen = zenity.printed();
-    EXPECT_EQ(chosen, (work / "x" / "report.txt").string() + "\n");
-    ASSERT_TRUE(waitForEvent<PanelEvent::AwaitingSave>(changeDeadline));
+    ASSERT_TRUE(waitFor(3.0, [&] { return zenity.printed().ends_with("\n"); }));
+    EXPECT_EQ(zenity.printed(), (work / "x" / "report.txt").string() + "\n");
     std::ofstream(work / "x" / "report.txt") << "saved";
     ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    EXPECT_EQ(eventsOf<PanelEvent::AwaitingSave>().size(), 1u);
     const auto dismissed = eventsOf<PanelEvent::Dismissed>().front();
     EXPECT_TRUE(dismissed.confirmed);
     EXPECT_EQ(dismissed.finalDirectory, (work / "x").string());
+    EXPECT_EQ(waitForExit(zenity, 3.0), 0);
 }
 
 // Seconds a call takes, in real time.
