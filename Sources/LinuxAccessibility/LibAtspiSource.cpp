@@ -62,11 +62,11 @@ struct LibAtspiSource::Impl {
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> failedUntil;
     std::unordered_map<std::string, AtspiRole> rolesByName;
     // What an object cannot change while it lives (its role, its application, that
-    // application's toolkit) is asked once; its parent until an event says its family
-    // changed. Its states are taken again once `statesReuse` has passed or an event of
-    // its own arrived: a pass reads an object's states several times within microseconds.
+    // application's toolkit) is asked once; not its parent, as toolkits move objects (Qt
+    // makes widgets as windows of their own and then places them). Its states are taken
+    // again once `statesReuse` has passed or an event of its own or its parent's arrived:
+    // a pass reads an object's states several times within microseconds.
     std::unordered_map<AtspiNode, std::string> roles;
-    std::unordered_map<AtspiNode, AtspiNode> parents;
     std::unordered_map<AtspiNode, AtspiNode> applications;
     std::unordered_map<AtspiNode, std::string> toolkits;
     struct StatesRead {
@@ -224,15 +224,12 @@ struct LibAtspiSource::Impl {
     // Drops what an event may have made stale about its source and child.
     void noteChange(AtspiNode source, AtspiNode child) {
         recentStates.erase(source);
-        if (child) {
+        if (child)
             recentStates.erase(child);
-            parents.erase(child);
-        }
     }
 
     void forgetFacts(AtspiNode node) {
         roles.erase(node);
-        parents.erase(node);
         applications.erase(node);
         toolkits.erase(node);
         recentStates.erase(node);
@@ -403,8 +400,6 @@ AccessibleStates LibAtspiSource::states(AtspiNode node) {
 }
 
 AtspiNode LibAtspiSource::parent(AtspiNode node) {
-    if (const auto known = impl->parents.find(node); known != impl->parents.end())
-        return known->second;
     const Impl::Request request(*impl, node);
     auto* object = request.get();
     if (!object)
@@ -413,10 +408,7 @@ AtspiNode LibAtspiSource::parent(AtspiNode node) {
     AtspiAccessible* up = atspi_accessible_get_parent(object, &error);
     if (impl->failed(object, error))
         return 0;
-    const auto number = impl->wrap(up);
-    if (number)
-        impl->parents[node] = number;
-    return number;
+    return impl->wrap(up);
 }
 
 std::int32_t LibAtspiSource::childCount(AtspiNode node) {

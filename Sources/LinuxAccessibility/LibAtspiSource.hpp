@@ -16,9 +16,8 @@ namespace wayrune {
 // asked: its own event loop is the one that would have to answer, and it is blocked in
 // the request. Without a session or accessibility bus the source is unavailable and
 // every call gives its empty result at once. What an object cannot change (its role, its
-// application and toolkit) is asked once, its parent until its family changes, and its
-// states are reused for a few milliseconds: a pass of hundreds of reads asks each of them
-// several times. Main thread only.
+// application and toolkit) is asked once and its states are reused for a few milliseconds: a pass
+// of hundreds of reads asks each of them several times. Main thread only.
 class LibAtspiSource final : public AtspiSource {
 public:
     // `selfPID` is this process (0: getpid()).
