@@ -58,6 +58,10 @@ bool AtspiAXTree::isApplication(AtspiNode node) {
 }
 
 bool AtspiAXTree::isTopLevel(AtspiNode node) {
+    // A window its application listed stays one: Qt drops and restores a dialog's parent
+    // while it changes folders, and a pass in between would not know it for a window.
+    if (listedWindows.contains(node))
+        return true;
     const auto up = busSource.parent(node);
     return up != 0 && isApplication(up);
 }
@@ -93,6 +97,7 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
         const auto states = busSource.states(child);
         if (!states.has(AccessibleState::showing))
             continue;
+        listedWindows.insert(child);
         result.push_back(child);
         if (!active && states.has(AccessibleState::active))
             active = child;
@@ -398,6 +403,7 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         type == "window:destroy" || (type == "object:state-changed:defunct" && event.detail1 == 1);
     if (gone) {
         forgetWindow(event.source);
+        listedWindows.erase(event.source);
         if (event.pid > 0)
             eventWindows[event.pid].erase(event.source);
         busSource.forget(event.source);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "LinuxAccessibility/AXVocabulary.hpp"
@@ -116,6 +117,8 @@ private:
     // none at all, and each question is a round trip.
     std::unordered_map<std::int32_t, int> emptyIdentifiers;
     std::unordered_map<AtspiNode, Recognition> recognitions;
+    // The shown children applications listed: windows for the rest of their lives.
+    std::unordered_set<AtspiNode> listedWindows;
     std::unordered_map<AtspiNode, AtspiNode> dialogWindowOf;  // tagged object → its window
 };
 
