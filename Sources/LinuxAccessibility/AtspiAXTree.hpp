@@ -117,6 +117,12 @@ private:
     // none at all, and each question is a round trip.
     std::unordered_map<std::int32_t, int> emptyIdentifiers;
     std::unordered_map<AtspiNode, Recognition> recognitions;
+    // The folder each Qt "Look in" showed when its window's document was last read.
+    struct LookInRead {
+        std::string path;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<AtspiNode, LookInRead> lookInReads;
     // The shown children applications listed: windows for the rest of their lives.
     std::unordered_set<AtspiNode> listedWindows;
     std::unordered_map<AtspiNode, AtspiNode> dialogWindowOf;  // tagged object → its window

@@ -187,6 +187,23 @@ TEST(AtspiAXTreeTest, PresentsQtsOwnDialogs) {
     }
 }
 
+// Qt's "Look in" is both the window's document and a pop-up of the dialog. A folder change
+// between the two reads of one pass must not set them at odds, or the folder reads as
+// unknown for that pass.
+TEST(AtspiAXTreeTest, ReadsQtsLookInOncePerPass) {
+    Loaded loaded;
+    load(loaded, "qt-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    const auto window = tree.windows(loaded.app).front();
+    const auto lookIn = loaded.source.find("combo box", recordedFolder);
+    EXPECT_EQ(tree.attributes(window).document, "file://" + recordedFolder);
+    loaded.source.setName(lookIn, recordedHome + "/w");
+    EXPECT_EQ(tree.attributes(lookIn).value, "x");
+    // The next pass reads it again, window first.
+    EXPECT_EQ(tree.attributes(window).document, "file://" + recordedHome + "/w");
+    EXPECT_EQ(tree.attributes(lookIn).value, "w");
+}
+
 // A GTK 4.8 Save dialog as the first measurements describe it: a filler window, a "Name:"
 // text, path buttons named after their class with a label each, doubled button labels.
 nlohmann::json gtk4SaveDialog() {
