@@ -11,10 +11,17 @@ pkg_check_modules(plist REQUIRED IMPORTED_TARGET libplist-2.0)
 # synthetic input and raw input events.
 pkg_check_modules(atspi REQUIRED IMPORTED_TARGET atspi-2 gobject-2.0 gio-2.0)
 pkg_check_modules(x11input REQUIRED IMPORTED_TARGET x11 xtst xi)
+# Reading messenger title strips: window images over xcb, text recognition with
+# tesseract, and leptonica for its images.
+pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb)
+pkg_check_modules(tesseract REQUIRED IMPORTED_TARGET tesseract lept)
 if(WAYRUNE_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  # The update tests' loopback servers (cpp-httplib, built with TLS support).
+endif()
+if(WAYRUNE_BUILD_TESTS OR WAYRUNE_BUILD_BENCHMARKS)
+  # Loopback servers: the update tests' and the pages the browser captures read
+  # (cpp-httplib, built with TLS support).
   pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(WAYRUNE_BUILD_BENCHMARKS)

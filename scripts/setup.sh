@@ -10,11 +10,13 @@ packages=(
   # The user interface: Qt Widgets, SVG icon themes, an icon theme and CJK glyphs.
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins adwaita-icon-theme fonts-noto-cjk
   # The Linux desktop layer: accessibility bus, X11 input and window properties, OCR.
-  libatspi2.0-dev libxtst-dev libxi-dev libx11-dev libtesseract-dev libleptonica-dev
+  libatspi2.0-dev libxtst-dev libxi-dev libx11-dev libxcb1-dev libtesseract-dev libleptonica-dev
   tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra
   # The desktop tests: a virtual X server, a session bus, a window manager, fixtures.
   at-spi2-core xvfb xauth x11-utils dbus-daemon dbus-bin openbox zenity fonts-wqy-microhei
-  imagemagick sqlite3
+  imagemagick sqlite3 gir1.2-gtk-4.0 python3-gi
+  # The browser the desktop tests read sites from.
+  firefox-esr
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "LinuxAccessibility/Gtk4Toolkit.hpp"
+
 namespace wayrune {
 
 namespace {
@@ -33,6 +35,87 @@ bool AtspiAXTree::isSelf(AtspiNode node) {
     return pid && *pid == options.selfPID;
 }
 
+bool AtspiAXTree::isGtk4(AtspiNode app) {
+    if (app == 0)
+        return false;
+    if (const auto found = gtk4Applications.find(app); found != gtk4Applications.end())
+        return found->second;
+    // An application that has only just registered may not answer yet: asked again.
+    if (busSource.toolkitVersion(app).empty())
+        return false;
+    return gtk4Applications[app] = Gtk4Toolkit::isGtk4(busSource, app);
+}
+
+bool AtspiAXTree::isGtk4Object(AtspiNode node) {
+    // By the object's process: asking the object for its application climbs the tree,
+    // two round trips a level.
+    const auto pid = busSource.processOf(node);
+    if (!pid)
+        return false;
+    if (const auto known = gtk4Processes.find(*pid); known != gtk4Processes.end())
+        return known->second;
+    const auto app = application(*pid);
+    if (app == 0 || busSource.toolkitVersion(app).empty())
+        return false;  // not answering yet: asked again
+    return gtk4Processes[*pid] = isGtk4(app);
+}
+
+bool AtspiAXTree::isShown(AtspiNode node, const AccessibleStates& states, bool gtk4) {
+    return gtk4 ? Gtk4Toolkit::isShown(busSource, node, states)
+                : states.has(AccessibleState::showing);
+}
+
+bool AtspiAXTree::isActive(AtspiNode window, const AccessibleStates& states, bool gtk4) {
+    if (states.has(AccessibleState::active))
+        return true;
+    if (!gtk4)
+        return false;
+    const auto pid = busSource.processOf(window);
+    const auto found = pid ? activeGtk4Windows.find(*pid) : activeGtk4Windows.end();
+    return found != activeGtk4Windows.end() && found->second == window;
+}
+
+AtspiNode AtspiAXTree::topLevelOf(AtspiNode node) {
+    if (const auto found = topLevels.find(node); found != topLevels.end())
+        return found->second;
+    AtspiNode current = node;
+    for (int guard = 0; current != 0 && guard < 64; ++guard) {
+        const auto up = busSource.parent(current);
+        if (up == 0)
+            return 0;
+        if (isApplication(up))
+            break;
+        current = up;
+    }
+    if (topLevels.size() >= maxKnownNodes)
+        topLevels.clear();
+    topLevels[node] = current;
+    return current;
+}
+
+std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRect& extents) {
+    if (!options.windowFrame)
+        return std::nullopt;
+    const auto window = topLevelOf(node);
+    const auto pid = busSource.processOf(node);
+    if (!window || !pid)
+        return std::nullopt;
+    // One scan places many objects of one window: its place is asked for once.
+    constexpr auto fresh = std::chrono::milliseconds(250);
+    const auto now = std::chrono::steady_clock::now();
+    auto& place = windowFrames[window];
+    if (now - place.at > fresh) {
+        place.frame = options.windowFrame(*pid, busSource.name(window));
+        place.at = now;
+    }
+    const auto& frame = place.frame;
+    if (!frame)
+        return std::nullopt;
+    if (window == node)
+        return frame;
+    return AtspiRect{frame->x + extents.x, frame->y + extents.y, extents.width, extents.height};
+}
+
 AtspiNode AtspiAXTree::application(std::int32_t pid) {
     if (pid <= 0 || pid == options.selfPID)
         return 0;
@@ -56,17 +139,38 @@ AtspiNode AtspiAXTree::application(std::int32_t pid) {
     return 0;
 }
 
+AtspiAXTree::Known& AtspiAXTree::known(AtspiNode node) {
+    if (knownNodes.size() >= maxKnownNodes && !knownNodes.contains(node))
+        knownNodes.clear();
+    return knownNodes[node];
+}
+
+std::string AtspiAXTree::busRoleOf(AtspiNode node) {
+    if (node == 0)
+        return {};
+    auto& facts = known(node);
+    if (facts.busRole.empty())
+        facts.busRole = busSource.role(node);  // empty when unanswered: asked again
+    return facts.busRole;
+}
+
 bool AtspiAXTree::isApplication(AtspiNode node) {
-    return node != 0 && busSource.role(node) == "application";
+    return node != 0 && busRoleOf(node) == "application";
 }
 
 bool AtspiAXTree::isTopLevel(AtspiNode node) {
-    // A window its application listed stays one: Qt drops and restores a dialog's parent
-    // while it changes folders, and a pass in between would not know it for a window.
-    if (listedWindows.contains(node))
-        return true;
+    if (node == 0)
+        return false;
+    if (const auto facts = knownNodes.find(node);
+        facts != knownNodes.end() && facts->second.topLevel) {
+        return *facts->second.topLevel;
+    }
     const auto up = busSource.parent(node);
-    return up != 0 && isApplication(up);
+    if (up == 0)
+        return false;  // not yet placed, or unanswered: asked again
+    const bool topLevel = isApplication(up);
+    known(node).topLevel = topLevel;
+    return topLevel;
 }
 
 std::optional<std::int32_t> AtspiAXTree::processOf(AtspiNode node) {
@@ -92,17 +196,17 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
     }
     std::vector<AtspiNode> result;
     AtspiNode active = 0;
+    const bool gtk4 = isGtk4(app);
     const auto count = busSource.childCount(app);
     for (std::int32_t i = 0; i < count; ++i) {
         const auto child = busSource.childAt(app, i);
         if (!child)
             continue;
         const auto states = busSource.states(child);
-        if (!states.has(AccessibleState::showing))
+        if (!isShown(child, states, gtk4))
             continue;
-        listedWindows.insert(child);
         result.push_back(child);
-        if (!active && states.has(AccessibleState::active))
+        if (!active && isActive(child, states, gtk4))
             active = child;
     }
     if (const auto pid = busSource.processOf(app)) {
@@ -110,9 +214,9 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
             if (std::find(result.begin(), result.end(), window) != result.end())
                 continue;
             const auto states = busSource.states(window);
-            if (states.has(AccessibleState::showing) && !states.has(AccessibleState::defunct)) {
+            if (isShown(window, states, gtk4) && !states.has(AccessibleState::defunct)) {
                 result.push_back(window);
-                if (!active && states.has(AccessibleState::active))
+                if (!active && isActive(window, states, gtk4))
                     active = window;
             }
         }
@@ -128,7 +232,7 @@ AtspiNode AtspiAXTree::focusedWindow(AtspiNode app) {
     const auto list = windows(app);
     if (list.empty())
         return 0;
-    return busSource.states(list.front()).has(AccessibleState::active) ? list.front() : 0;
+    return isActive(list.front(), busSource.states(list.front()), isGtk4(app)) ? list.front() : 0;
 }
 
 AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
@@ -146,6 +250,8 @@ AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
         return 0;
     if (busSource.states(window).has(AccessibleState::focused))
         return window;
+    if (isGtk4(app))
+        return Gtk4Toolkit::findShown(busSource, window, {AccessibleState::focused});
     return busSource.findDescendant(window, {AccessibleState::focused}, {});
 }
 
@@ -158,19 +264,44 @@ AtspiNode AtspiAXTree::parent(AtspiNode node) {
 std::vector<AtspiNode> AtspiAXTree::children(AtspiNode node) {
     if (node == 0 || isSelf(node))
         return {};
-    if (isApplication(node))
+    if (busRoleOf(node) == "application")
         return windows(node);
-    const auto role = busSource.role(node);
-    const bool collection = AXVocabulary::isCollectionRole(role);
+    std::vector<AtspiNode> result;
+    for (const auto& [child, states] : shownChildren(node))
+        result.push_back(child);
+    return result;
+}
+
+std::vector<std::pair<AtspiNode, AtspiAXAttributes>> AtspiAXTree::childrenWithAttributes(
+    AtspiNode node) {
+    std::vector<std::pair<AtspiNode, AtspiAXAttributes>> result;
+    if (node == 0 || isSelf(node))
+        return result;
+    if (busRoleOf(node) == "application") {
+        for (const auto window : windows(node))
+            result.emplace_back(window, attributes(window));
+        return result;
+    }
+    for (const auto& [child, states] : shownChildren(node))
+        result.emplace_back(child, attributes(child, states));
+    return result;
+}
+
+std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(AtspiNode node) {
+    const bool collection = AXVocabulary::isCollectionRole(busRoleOf(node));
+    const bool gtk4 = isGtk4Object(node);
     auto count = busSource.childCount(node);
     if (collection)
         count = std::min(count, maxCollectionChildren);
-    std::vector<AtspiNode> result;
+    std::vector<std::pair<AtspiNode, AccessibleStates>> result;
     for (std::int32_t i = 0; i < count; ++i) {
         const auto child = busSource.childAt(node, i);
-        if (!child || !busSource.states(child).has(AccessibleState::showing))
+        if (!child)
             continue;
-        result.push_back(child);
+        const auto states = busSource.states(child);
+        if (!isShown(child, states, gtk4))
+            continue;
+        result.emplace_back(child, states);
         if (collection && result.size() >= maxCollectionItems)
             break;
     }
@@ -184,13 +315,17 @@ std::vector<AtspiNode> AtspiAXTree::selectedChildren(AtspiNode node) {
 }
 
 AXRoleName AtspiAXTree::roleOf(AtspiNode node) {
-    const auto busRole = busSource.role(node);
+    return roleOf(node, busRoleOf(node), [&] { return busSource.states(node); });
+}
+
+template <class States>
+AXRoleName AtspiAXTree::roleOf(AtspiNode node, const std::string& busRole, States&& states) {
     if (busRole == "application")
         return {"AXApplication", ""};
     if (isTopLevel(node))
         return AXVocabulary::windowRole(busRole, dialogOf(node) != nullptr);
     const bool editable = busRole == "combo box" && busSource.isEditableText(node);
-    return AXVocabulary::role(busRole, busSource.states(node), editable);
+    return AXVocabulary::role(busRole, states(), editable);
 }
 
 std::string AtspiAXTree::titleOf(AtspiNode node, const std::string& busRole,
@@ -214,14 +349,19 @@ std::string AtspiAXTree::titleOf(AtspiNode node, const std::string& busRole,
 }
 
 AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
-    AtspiAXAttributes record;
     if (node == 0 || isSelf(node))
-        return record;
-    const auto states = busSource.states(node);
+        return {};
+    return attributes(node, busSource.states(node));
+}
+
+AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates states) {
+    AtspiAXAttributes record;
     if (states.has(AccessibleState::defunct))
         return record;
-    const auto busRole = busSource.role(node);
-    const auto role = roleOf(node);
+    // Each question is a round trip to the application: the states once, the role and
+    // the place in the tree once per object.
+    const auto busRole = busRoleOf(node);
+    const auto role = roleOf(node, busRole, [&] { return states; });
     record.role = role.role;
     record.subrole = role.subrole;
     record.title = titleOf(node, busRole, role);
@@ -318,6 +458,8 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
         constexpr double hidden = std::numeric_limits<std::int32_t>::min();
         if (extents->x != hidden && extents->y != hidden)
             record.frame = extents;
+        if (record.frame && isGtk4Object(node))
+            record.frame = screenFrame(node, *extents);
     }
     record.enabled =
         states.has(AccessibleState::sensitive) || states.has(AccessibleState::enabled) ||
@@ -405,6 +547,16 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         focusedByProcess[event.pid] = event.source;
         return;
     }
+    if (type == "object:state-changed:active" && event.pid > 0) {
+        // GTK 4 says which window is active only in this event, never in its states. Its
+        // first one comes before the window can tell its parent or its toolkit: kept for
+        // every object, only windows are ever looked up.
+        if (event.detail1 == 1)
+            activeGtk4Windows[event.pid] = event.source;
+        else if (activeGtk4Windows[event.pid] == event.source)
+            activeGtk4Windows.erase(event.pid);
+        return;
+    }
     if (type.starts_with("object:children-changed") &&
         busSource.role(event.source) == "desktop frame") {
         const auto pid = event.child ? processOfApplication(event.child) : std::nullopt;
@@ -415,6 +567,7 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
                 eventApplications.erase(*pid);
                 eventWindows.erase(*pid);
                 focusedByProcess.erase(*pid);
+                gtk4Processes.erase(*pid);
             }
         } else if (type.ends_with(":add") && pid) {
             departed.erase(*pid);
@@ -425,7 +578,11 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         type == "window:destroy" || (type == "object:state-changed:defunct" && event.detail1 == 1);
     if (gone) {
         forgetWindow(event.source);
-        listedWindows.erase(event.source);
+        knownNodes.erase(event.source);
+        topLevels.erase(event.source);
+        windowFrames.erase(event.source);
+        if (event.pid > 0 && activeGtk4Windows[event.pid] == event.source)
+            activeGtk4Windows.erase(event.pid);
         if (event.pid > 0)
             eventWindows[event.pid].erase(event.source);
         busSource.forget(event.source);

@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "LinuxAccessibility/AXVocabulary.hpp"
@@ -47,6 +46,10 @@ public:
         std::string home;
         // Never read: calls into one's own process from its event-loop thread deadlock.
         std::int32_t selfPID = 0;
+        // The screen rectangle (top-left origin) of the process's window with that title,
+        // for GTK 4, whose positions are relative to its window; nothing when unknown.
+        std::function<std::optional<AtspiRect>(std::int32_t pid, const std::string& title)>
+            windowFrame;
     };
 
     AtspiAXTree(AtspiSource& source, Options options);
@@ -74,6 +77,8 @@ public:
     AtspiNode parent(AtspiNode node);
     // The shown children (a list or table gives at most its first 64 shown items).
     std::vector<AtspiNode> children(AtspiNode node);
+    // The shown children with their records, each child's states read once.
+    std::vector<std::pair<AtspiNode, AtspiAXAttributes>> childrenWithAttributes(AtspiNode node);
     std::vector<AtspiNode> selectedChildren(AtspiNode node);
     AtspiAXAttributes attributes(AtspiNode node);
     AXRoleName roleOf(AtspiNode node);
@@ -99,8 +104,31 @@ private:
         std::chrono::steady_clock::time_point at;
     };
 
+    // What never changes for an object once answered, since each question is a round
+    // trip: its role on the bus and whether it is a window (a child of an application).
+    struct Known {
+        std::string busRole;
+        std::optional<bool> topLevel;
+    };
+
     bool isSelf(AtspiNode node);
+    Known& known(AtspiNode node);
+    std::string busRoleOf(AtspiNode node);
+    // The role of an object whose bus role and states (read on demand) are known.
+    template <class States>
+    AXRoleName roleOf(AtspiNode node, const std::string& busRole, States&& states);
+    // GTK 4 reports neither SHOWING nor ACTIVE and places objects within their window.
+    bool isGtk4(AtspiNode application);
+    bool isGtk4Object(AtspiNode node);
+    bool isShown(AtspiNode node, const AccessibleStates& states, bool gtk4);
+    bool isActive(AtspiNode window, const AccessibleStates& states, bool gtk4);
+    AtspiNode topLevelOf(AtspiNode node);
+    std::optional<AtspiRect> screenFrame(AtspiNode node, const AtspiRect& extents);
     std::string titleOf(AtspiNode node, const std::string& busRole, const AXRoleName& role);
+    // The record of an object whose states were just read.
+    AtspiAXAttributes attributes(AtspiNode node, AccessibleStates states);
+    // The shown children of an object that is not an application, with their states.
+    std::vector<std::pair<AtspiNode, AccessibleStates>> shownChildren(AtspiNode node);
     std::string accessibleIdOf(AtspiNode node);
     void forgetWindow(AtspiNode window);
 
@@ -123,9 +151,20 @@ private:
         std::chrono::steady_clock::time_point at;
     };
     std::unordered_map<AtspiNode, LookInRead> lookInReads;
-    // The shown children applications listed: windows for the rest of their lives.
-    std::unordered_set<AtspiNode> listedWindows;
     std::unordered_map<AtspiNode, AtspiNode> dialogWindowOf;  // tagged object → its window
+    std::unordered_map<AtspiNode, bool> gtk4Applications;
+    std::unordered_map<std::int32_t, bool> gtk4Processes;  // forgotten when it leaves the bus
+    // GTK 4's active window of each process, known only from its events.
+    std::unordered_map<std::int32_t, AtspiNode> activeGtk4Windows;
+    std::unordered_map<AtspiNode, AtspiNode> topLevels;  // GTK 4 object → its window
+    struct WindowFrame {
+        std::optional<AtspiRect> frame;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<AtspiNode, WindowFrame> windowFrames;
+    // Forgotten when the object goes, and all at once past `maxKnownNodes`.
+    std::unordered_map<AtspiNode, Known> knownNodes;
+    static constexpr std::size_t maxKnownNodes = 20000;
 };
 
 }  // namespace wayrune

@@ -66,6 +66,8 @@ public:
     virtual AtspiNode applicationOf(AtspiNode node) = 0;
     // The toolkit name of an application ("GTK", "Qt", "Gecko", "Chromium"); "" if unknown.
     virtual std::string toolkitName(AtspiNode application) = 0;
+    // Its version ("4.8.3"); "" if unknown.
+    virtual std::string toolkitVersion(AtspiNode) { return {}; }
 
     // The role's name as the bus spells it ("push button", "file chooser"); "" if unknown.
     virtual std::string role(AtspiNode node) = 0;

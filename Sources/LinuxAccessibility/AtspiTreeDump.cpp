@@ -91,6 +91,8 @@ nlohmann::json dumpApplication(AtspiSource& source, std::int32_t pid) {
         auto out = dump(source, app);
         out["pid"] = pid;
         out["toolkit"] = source.toolkitName(app);
+        if (auto version = source.toolkitVersion(app); !version.empty())
+            out["toolkitVersion"] = version;
         return out;
     }
     return nullptr;

@@ -338,6 +338,10 @@ std::string LibAtspiSource::toolkitName(AtspiNode application) {
     return name;
 }
 
+std::string LibAtspiSource::toolkitVersion(AtspiNode application) {
+    return impl->text(application, atspi_accessible_get_toolkit_version);
+}
+
 std::string LibAtspiSource::role(AtspiNode node) {
     if (const auto known = impl->roles.find(node); known != impl->roles.end())
         return known->second;
@@ -468,6 +472,16 @@ std::optional<AtspiText> LibAtspiSource::text(AtspiNode node) {
     if (impl->failed(object, error)) {
         g_object_unref(iface);
         return std::nullopt;
+    }
+    if (result.text.empty()) {
+        // GTK 4 gives nothing for "to the end" (-1): ask for its length's worth.
+        error = nullptr;
+        const gint count = atspi_text_get_character_count(iface, &error);
+        if (!impl->failed(object, error) && count > 0) {
+            error = nullptr;
+            result.text = takeString(atspi_text_get_text(iface, 0, count, &error));
+            impl->failed(object, error);
+        }
     }
     error = nullptr;
     result.caret = atspi_text_get_caret_offset(iface, &error);

@@ -41,6 +41,7 @@ public:
     std::optional<std::int32_t> processOf(AtspiNode node) override;
     AtspiNode applicationOf(AtspiNode node) override;
     std::string toolkitName(AtspiNode application) override;
+    std::string toolkitVersion(AtspiNode application) override;
     std::string role(AtspiNode node) override;
     std::string name(AtspiNode node) override;
     std::string description(AtspiNode node) override;

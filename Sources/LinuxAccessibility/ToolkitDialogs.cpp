@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LinuxAccessibility/AXVocabulary.hpp"
+#include "LinuxAccessibility/Gtk4Toolkit.hpp"
 #include "WayruneCore/PercentCoding.hpp"
 #include "WayruneCore/Unicode.hpp"
 
@@ -52,7 +53,10 @@ struct OutlineNode {
 // lists, tables, menus and combo boxes (the file list alone can hold thousands).
 class Outline {
 public:
-    Outline(AtspiSource& source, AtspiNode window) { visit(source, window, 0, 0); }
+    // `gtk4`: the objects carry no SHOWING state (see `Gtk4Toolkit`).
+    Outline(AtspiSource& source, AtspiNode window, bool gtk4) : gtk4(gtk4) {
+        visit(source, window, 0, 0);
+    }
 
     const std::vector<OutlineNode>& nodes() const { return list; }
 
@@ -94,7 +98,9 @@ private:
         if (list.size() >= maxOutlineNodes || depth > maxOutlineDepth)
             return;
         OutlineNode entry{node, parent, source.role(node), source.name(node), source.states(node)};
-        if (depth > 0 && !entry.states.has(AccessibleState::showing))
+        const bool shown = gtk4 ? Gtk4Toolkit::isShown(source, node, entry.states)
+                                : entry.states.has(AccessibleState::showing);
+        if (depth > 0 && !shown)
             return;
         const bool leaf = isLeafContainer(entry.role) && depth > 0;
         list.push_back(entry);
@@ -108,6 +114,7 @@ private:
         }
     }
 
+    bool gtk4 = false;
     std::vector<OutlineNode> list;
     std::unordered_map<AtspiNode, AtspiNode> parents;
 };
@@ -243,8 +250,21 @@ bool findButtonsByWords(const Outline& outline, const DialogWords& words,
     return true;
 }
 
-std::optional<RecognisedDialog> recogniseQt(const Outline& outline, AtspiNode window,
-                                            const DialogWords& words) {
+// The mode a dialog states itself, when it does.
+std::optional<bool> statedSaveMode(AtspiSource& source, AtspiNode window) {
+    const auto attributes = source.attributes(window);
+    const auto found = attributes.find(std::string(acceptModeAttribute));
+    if (found == attributes.end())
+        return std::nullopt;
+    if (found->second == acceptModeSave)
+        return true;
+    if (found->second == acceptModeOpen)
+        return false;
+    return std::nullopt;
+}
+
+std::optional<RecognisedDialog> recogniseQt(AtspiSource& source, const Outline& outline,
+                                            AtspiNode window, const DialogWords& words) {
     RecognisedDialog dialog;
     dialog.toolkit = DialogToolkit::qt;
     dialog.window = window;
@@ -256,6 +276,16 @@ std::optional<RecognisedDialog> recogniseQt(const Outline& outline, AtspiNode wi
     }
     if (!dialog.lookIn || !findButtonsByWords(outline, words, dialog))
         return std::nullopt;
+    // An accept button relabelled by the application ("Demo Only") names neither mode;
+    // a dialog that states its mode is taken at its word.
+    const bool decidedByWords = [&] {
+        const auto label = source.name(dialog.okButton);
+        return matches(words.isSaveButton, label) || matches(words.isOpenButton, label);
+    }();
+    if (!decidedByWords) {
+        if (const auto save = statedSaveMode(source, window))
+            dialog.save = *save;
+    }
     for (const auto& node : outline.nodes()) {
         if (isEditableText(node)) {
             dialog.nameField = node.node;
@@ -274,19 +304,18 @@ std::optional<RecognisedDialog> recogniseQt(const Outline& outline, AtspiNode wi
     return dialog;
 }
 
-// GTK 4's path buttons: buttons with one label child each, side by side, one pressed.
+// GTK 4's path bar: the container whose buttons include a pressed one (the current
+// folder) and hold a label or an icon each. Its buttons are named after their widget type,
+// their labels are display names (the home folder's base name, translated special
+// folders), so the bar is found by shape.
 AtspiNode gtk4PathBar(const Outline& outline) {
-    std::unordered_map<AtspiNode, std::pair<int, bool>> counts;
+    std::unordered_map<AtspiNode, std::pair<int, bool>> counts;  // buttons, any pressed
     for (const auto& node : outline.nodes()) {
         if (!isPushButton(node) && node.role != "toggle button")
             continue;
-        const auto children = outline.childrenOf(node.node);
-        if (children.size() != 1 || children.front()->role != "label")
-            continue;
         auto& entry = counts[node.parent];
         ++entry.first;
-        entry.second = entry.second || node.states.has(AccessibleState::pressed) ||
-                       node.states.has(AccessibleState::checked);
+        entry.second = entry.second || node.states.has(AccessibleState::pressed);
     }
     AtspiNode best = 0;
     int most = 0;
@@ -299,6 +328,25 @@ AtspiNode gtk4PathBar(const Outline& outline) {
     return best;
 }
 
+// The places list: the first list in the first pane of GTK 4's paned container (a filler,
+// where GTK 3 has a split pane).
+AtspiNode gtk4Sidebar(const Outline& outline) {
+    for (const auto& pane : outline.nodes()) {
+        if (pane.role != "filler" && pane.role != "split pane")
+            continue;
+        const auto panes = outline.childrenOf(pane.node);
+        if (panes.size() < 2)
+            continue;
+        for (const auto& node : outline.nodes()) {
+            if (AXVocabulary::isCollectionRole(node.role) &&
+                outline.isWithin(node.node, panes.front()->node)) {
+                return node.node;
+            }
+        }
+    }
+    return 0;
+}
+
 std::optional<RecognisedDialog> recogniseGtk4(const Outline& outline, AtspiNode window,
                                               const DialogWords& words) {
     RecognisedDialog dialog;
@@ -308,14 +356,23 @@ std::optional<RecognisedDialog> recogniseGtk4(const Outline& outline, AtspiNode 
     if (!dialog.pathBar || !findButtonsByWords(outline, words, dialog))
         return std::nullopt;
     if (dialog.save) {
+        // The name field sits above the chooser, beside its "Name:" label; the search
+        // entry of the folder view is not labelled.
         for (const auto& node : outline.nodes()) {
-            if (isEditableText(node)) {
+            if (!isEditableText(node))
+                continue;
+            const auto siblings = outline.childrenOf(node.parent);
+            if (std::any_of(siblings.begin(), siblings.end(), [](const auto* sibling) {
+                    return AXVocabulary::isStaticTextRole(sibling->role);
+                })) {
                 dialog.nameField = node.node;
                 break;
             }
         }
+        if (!dialog.nameField)
+            return std::nullopt;
     }
-    dialog.sidebar = firstPaneList(outline);
+    dialog.sidebar = gtk4Sidebar(outline);
     return dialog;
 }
 
@@ -363,20 +420,54 @@ std::optional<std::vector<std::string>> gtk3Components(AtspiSource& source, Atsp
     return components;
 }
 
+// The first label among an object's first descendants (a path button holds its label
+// directly, or beside an icon in a box); 0 for none.
+AtspiNode labelWithin(AtspiSource& source, AtspiNode node, int depth = 0) {
+    const auto count = std::min(source.childCount(node), 8);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const auto child = source.childAt(node, i);
+        if (!child)
+            continue;
+        if (source.role(child) == "label")
+            return child;
+        if (depth < 2) {
+            if (const auto found = labelWithin(source, child, depth + 1))
+                return found;
+        }
+    }
+    return 0;
+}
+
 std::optional<std::vector<std::string>> gtk4Components(AtspiSource& source, AtspiNode pathBar) {
-    // Listed root first, up to the pressed button.
-    std::vector<std::string> components;
+    // The location entry takes the bar's place in the same stack: the bar is then kept
+    // without a size, and what it shows is no longer the folder.
+    const auto states = source.states(pathBar);
+    if (states.has(AccessibleState::defunct) || !Gtk4Toolkit::isShown(source, pathBar, states))
+        return std::nullopt;
+    // Listed root first up to the pressed button, which is the current folder; buttons
+    // after it are kept from earlier, deeper folders. The root shows only an icon, and
+    // the buttons above the home folder are there without a size.
+    std::vector<std::string> components{""};
     const auto count = std::min(source.childCount(pathBar), 256);
+    bool rootSeen = false;
     for (std::int32_t i = 0; i < count; ++i) {
         const auto child = source.childAt(pathBar, i);
-        if (!child || source.childCount(child) != 1)
+        const auto role = child ? source.role(child) : std::string();
+        if (role != "push button" && role != "toggle button")
             continue;
-        const auto label = source.childAt(child, 0);
-        if (!label || source.role(label) != "label")
-            continue;
-        components.push_back(source.name(label));
-        const auto states = source.states(child);
-        if (states.has(AccessibleState::pressed) || states.has(AccessibleState::checked))
+        const auto label = labelWithin(source, child);
+        const bool pressed = source.states(child).has(AccessibleState::pressed);
+        if (label) {
+            if (!rootSeen)
+                return std::nullopt;  // a bar that does not start at the root's icon
+            components.push_back(source.name(label));
+        } else if (components.size() > 1) {
+            continue;  // the scroll arrow after the path
+        }
+        // An icon-only button before the labelled ones: the root, or the scroll arrow
+        // before it.
+        rootSeen = true;
+        if (pressed)
             return components;
     }
     return std::nullopt;
@@ -428,15 +519,18 @@ std::optional<RecognisedDialog> recognise(AtspiSource& source, AtspiNode window,
     const auto role = source.role(window);
     if (role != "file chooser" && role != "dialog" && role != "filler")
         return std::nullopt;
-    const Outline outline(source, window);
+    // GTK 4 shows its file chooser as a dialog (or, in a window of its own, a filler).
+    if (Gtk4Toolkit::isGtk4(source, source.applicationOf(window)))
+        return recogniseGtk4(Outline(source, window, true), window, words);
+    const Outline outline(source, window, false);
     if (role == "file chooser") {
         const auto app = unicode::lowercased(applicationName);
         const bool chromium = app.find("chrom") != std::string::npos;
         return recogniseGtk3(outline, window, chromium);
     }
     if (role == "dialog")
-        return recogniseQt(outline, window, words);
-    return recogniseGtk4(outline, window, words);
+        return recogniseQt(source, outline, window, words);
+    return std::nullopt;
 }
 
 std::optional<std::string> currentFolder(AtspiSource& source, const RecognisedDialog& dialog,
@@ -456,9 +550,21 @@ std::optional<std::string> currentFolder(AtspiSource& source, const RecognisedDi
     }
     if (!dialog.pathBar)
         return std::nullopt;
-    const auto components = dialog.toolkit == DialogToolkit::gtk4
-                                ? gtk4Components(source, dialog.pathBar)
-                                : gtk3Components(source, dialog.pathBar);
+    if (dialog.toolkit == DialogToolkit::gtk4) {
+        // GTK 4 lists the whole path from the root, the folders above home included.
+        const auto components = gtk4Components(source, dialog.pathBar);
+        if (!components)
+            return std::nullopt;
+        const auto safe =
+            std::all_of(components->begin() + 1, components->end(), [](const auto& part) {
+                return !part.empty() && part != "." && part != ".." &&
+                       part.find('/') == std::string::npos;
+            });
+        if (!safe)
+            return std::nullopt;
+        return firstDirectory({joined(*components, 1, components->size())}, isDirectory);
+    }
+    const auto components = gtk3Components(source, dialog.pathBar);
     if (!components || components->empty())
         return std::nullopt;
     return firstDirectory(placements(*components, home), isDirectory);

@@ -51,6 +51,13 @@ inline constexpr std::string_view cancelButtonIdentifier = "CancelButton";
 inline constexpr std::string_view nameFieldIdentifier = "saveAsNameTextField";
 inline constexpr std::string_view sidebarDescription = "sidebar";
 
+// The object attribute with which a file dialog may state its mode, "save" or "open",
+// where its accept button's label does not tell: the application's own dialogs, read
+// in-process, do; the bus gives none.
+inline constexpr std::string_view acceptModeAttribute = "accept-mode";
+inline constexpr std::string_view acceptModeSave = "save";
+inline constexpr std::string_view acceptModeOpen = "open";
+
 // Recognises a top-level object as a GTK 3 file chooser (Chromium's in-process one when
 // the application is a Chromium), a GTK 4 file chooser or Qt's own file dialog; nothing
 // for anything else. Reads a bounded part of the tree: shown objects only, without

@@ -61,6 +61,7 @@ bool canNavigate(const RecognisedDialog& dialog) {
         case DialogToolkit::qt:
             return dialog.nameField != 0 && dialog.okButton != 0;
         case DialogToolkit::gtk4:
+            return Gtk4Navigator::canNavigate(dialog);
         case DialogToolkit::chromium:
             return false;
     }
@@ -68,7 +69,8 @@ bool canNavigate(const RecognisedDialog& dialog) {
 }
 
 bool navigate(AtspiSource& source, const RecognisedDialog& dialog, const std::string& folder,
-              const std::function<bool(const std::string&)>& isDirectory) {
+              const std::function<bool(const std::string&)>& isDirectory,
+              const Gtk4Keyboard& keyboard) {
     if (!canNavigate(dialog) || folder.empty() || folder.front() != '/')
         return false;
     const auto target = withoutTrailingSlash(folder);
@@ -81,6 +83,7 @@ bool navigate(AtspiSource& source, const RecognisedDialog& dialog, const std::st
         case DialogToolkit::qt:
             return navigateQt(source, dialog, target);
         case DialogToolkit::gtk4:
+            return Gtk4Navigator::navigate(source, dialog, target, keyboard);
         case DialogToolkit::chromium:
             return false;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Gtk4Navigator.hpp"
 #include "LinuxAccessibility/ToolkitDialogs.hpp"
 
 namespace wayrune {
@@ -17,8 +18,9 @@ namespace wayrune {
 //   and accept a file.
 // - Qt: the folder with a trailing slash into "File name:", then the accept button, which
 //   Qt takes as "go there" for a folder.
-// Chromium's in-process dialog does not navigate by any of these and GTK 4 needs real
-// keys: both are refused, and nothing is pressed.
+// - GTK 4: real keys, given in `keyboard` (see `Gtk4Navigator`).
+// Chromium's in-process dialog does not navigate by any of these: it is refused, and
+// nothing is pressed.
 namespace ToolkitNavigator {
 
 // Whether the dialog can be driven here at all.
@@ -28,7 +30,8 @@ bool canNavigate(const RecognisedDialog& dialog);
 // did not take the path. A folder that is not a directory (any more) is refused before
 // anything is written: every toolkit would take it for a file name and accept it.
 bool navigate(AtspiSource& source, const RecognisedDialog& dialog, const std::string& folder,
-              const std::function<bool(const std::string&)>& isDirectory);
+              const std::function<bool(const std::string&)>& isDirectory,
+              const Gtk4Keyboard& keyboard = {});
 
 }  // namespace ToolkitNavigator
 

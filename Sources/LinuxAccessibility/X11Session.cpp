@@ -552,6 +552,18 @@ std::optional<X11Session::Window> X11Session::transientFor(Window window) {
     return parent;
 }
 
+std::optional<X11Session::Geometry> X11Session::windowGeometry(Window window) {
+    XWindowAttributes attributes;
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (!XGetWindowAttributes(queries->display, window, &attributes) ||
+        !XTranslateCoordinates(queries->display, window, queries->root, 0, 0, &x, &y, &child)) {
+        return std::nullopt;
+    }
+    return Geometry{x, y, attributes.width, attributes.height};
+}
+
 std::optional<std::pair<double, double>> X11Session::pointerLocation() {
     ::Window rootReturn = 0;
     ::Window child = 0;

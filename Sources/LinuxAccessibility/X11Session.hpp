@@ -56,6 +56,15 @@ public:
     std::string gtkApplicationID(Window window);
     std::string windowName(Window window);
     std::optional<Window> transientFor(Window window);
+    // The window's client area on the screen, top-left origin; nothing for a window that
+    // is gone.
+    struct Geometry {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<Geometry> windowGeometry(Window window);
 
     // Synthetic keys through XTest (false without it): `symbol` pressed and released while
     // the `modifiers` are held. A symbol the keyboard map lacks is typed through a spare

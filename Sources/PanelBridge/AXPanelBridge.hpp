@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "LinuxAccessibility/AtspiSource.hpp"
 #include "PanelBridge/BridgeCleanupBox.hpp"
 #include "PanelBridge/Detection/AXTreeScanner.hpp"
 #include "PanelBridge/Detection/PanelProbeReport.hpp"
@@ -73,8 +74,10 @@ public:
                   std::unique_ptr<WorkspaceEventSource> workspace,
                   AXPanelBridgeOptions options = {});
     // The production bridge: the system driver, and the system workspace watched through
-    // its event source.
-    AXPanelBridge(MainLoop& loop, const WallClock& clock, AXPanelBridgeOptions options = {});
+    // its event source. `selfAccessibility`, when given, is the driver's in-process source
+    // for this application's own windows (its demonstration dialog).
+    AXPanelBridge(MainLoop& loop, const WallClock& clock, AXPanelBridgeOptions options = {},
+                  std::unique_ptr<AtspiSource> selfAccessibility = nullptr);
     ~AXPanelBridge() override;
     AXPanelBridge(const AXPanelBridge&) = delete;
     AXPanelBridge& operator=(const AXPanelBridge&) = delete;

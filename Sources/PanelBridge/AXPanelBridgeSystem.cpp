@@ -26,8 +26,10 @@ private:
 
 }  // namespace
 
-AXPanelBridge::AXPanelBridge(MainLoop& loop, const WallClock& clock, AXPanelBridgeOptions options)
-    : AXPanelBridge(loop, clock, std::make_shared<SystemPanelAXDriver>(loop),
+AXPanelBridge::AXPanelBridge(MainLoop& loop, const WallClock& clock, AXPanelBridgeOptions options,
+                             std::unique_ptr<AtspiSource> selfAccessibility)
+    : AXPanelBridge(loop, clock,
+                    std::make_shared<SystemPanelAXDriver>(loop, std::move(selfAccessibility)),
                     std::make_unique<SystemWorkspaceEventSource>(loop), std::move(options)) {}
 
 }  // namespace wayrune

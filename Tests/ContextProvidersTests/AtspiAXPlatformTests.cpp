@@ -106,6 +106,22 @@ TEST(AtspiAXPlatformTest, ReadsTheActiveFrameAndItsTreeInTheAccessibilityVocabul
     EXPECT_EQ(desktop.readsOnBus, desktop.source.reads());
 }
 
+TEST(AtspiAXPlatformTest, ChildrenComeWithTheirAttributesInOneVisitToTheBus) {
+    Desktop desktop(editor("report.txt - Mousepad", false));
+    const auto window = desktop.reader().hostWindow(editorPID);
+    ASSERT_NE(window, nullptr);
+    const auto runs = desktop.busRuns;
+    const auto children = window->children();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(desktop.busRuns, runs + 1);
+    // The child's attributes were read with the list: no further hand-over, no question.
+    const auto reads = desktop.source.reads();
+    EXPECT_EQ(children.front()->role(), "AXToolbar");
+    EXPECT_EQ(children.front()->frame(), (CaptureRect{10, 40, 800, 30}));
+    EXPECT_EQ(desktop.busRuns, runs + 1);
+    EXPECT_EQ(desktop.source.reads(), reads);
+}
+
 TEST(AtspiAXPlatformTest, TheMainWindowIsTheLastActiveFrameWhileADialogHasTheFocus) {
     Desktop desktop(editor("report.txt - Mousepad", true));
     const auto frame = desktop.window("frame");

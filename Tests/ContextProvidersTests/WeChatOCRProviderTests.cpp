@@ -116,7 +116,6 @@ TEST(WeChatOCRWarmupTests, StartsOnceAndOnlyWithConsentAndPermission) {
     WeChatOCRProvider::prepareIfNeeded("com.tencent.xinWeChat", settings,
                                        FakeScreenCapturePermission(false));
     WeChatOCRProvider::prepareIfNeeded("com.tinyspeck.slackmacgap", settings, allowed);
-    WeChatOCRProvider::prepareIfNeeded("com.tencent.xinWeChat", settings);  // system: no capture
     EXPECT_FALSE(WeChatOCRProvider::hasStartedWarmup());
     WeChatOCRProvider::prepareIfNeeded("com.tencent.xinWeChat", settings, allowed);
     WeChatOCRProvider::prepareIfNeeded("com.tencent.WeWorkMac", settings, allowed);

@@ -17,4 +17,27 @@ bool clickAt(int x, int y) {
     return true;
 }
 
+bool pressKeys(const std::vector<std::string>& keysyms) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    std::vector<KeyCode> codes;
+    for (const auto& name : keysyms) {
+        const KeySym symbol = XStringToKeysym(name.c_str());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+        if (code == 0) {
+            XCloseDisplay(display);
+            return false;
+        }
+        codes.push_back(code);
+    }
+    for (const auto code : codes)
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+    return true;
+}
+
 }  // namespace wayrune::desktoptest

@@ -204,8 +204,27 @@ TEST(AtspiAXTreeTest, ReadsQtsLookInOncePerPass) {
     EXPECT_EQ(tree.attributes(lookIn).value, "w");
 }
 
-// A GTK 4.8 Save dialog as the first measurements describe it: a filler window, a "Name:"
-// text, path buttons named after their class with a label each, doubled button labels.
+TEST(AtspiAXTreeTest, QtDialogWithARelabelledAcceptButtonKeepsTheModeItStates) {
+    // "Demo Only" names neither mode: without a stated mode the dialog reads as an Open
+    // dialog (no name field tag); with it, as the Save dialog it is.
+    for (const bool stated : {false, true}) {
+        SCOPED_TRACE(stated);
+        auto recorded = recordedTree("qt-save");
+        if (stated)
+            recorded["children"][0]["attributes"] = {{"accept-mode", "save"}};
+        Loaded loaded;
+        loaded.app = loaded.source.addApplication(recorded);
+        loaded.source.setName(loaded.source.find("push button", "Save"), "Demo Only");
+        AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+        const auto window = tree.windows(loaded.app).front();
+        EXPECT_EQ(tree.attributes(window).identifier, stated ? "save-panel" : "open-panel");
+        EXPECT_EQ(withIdentifier(tree, window, "saveAsNameTextField") != 0, stated);
+        EXPECT_EQ(tree.attributes(withIdentifier(tree, window, "OKButton")).title, "Demo Only");
+    }
+}
+
+// A small dialog with a "Name:" text field (the recorded GTK 4 trees are in
+// Gtk4DialogTests.cpp).
 nlohmann::json gtk4SaveDialog() {
     using nlohmann::json;
     const auto pathButton = [](const char* label, bool pressed) {
@@ -246,33 +265,6 @@ nlohmann::json gtk4SaveDialog() {
                                                 pathButton("x", true)})}},
                      {{"role", "push button"}, {"name", "_Cancel Cancel"}, {"states", shown}},
                      {{"role", "push button"}, {"name", "_Save Save"}, {"states", shown}}})}}})}};
-}
-
-TEST(AtspiAXTreeTest, PresentsAGtk4SaveDialog) {
-    FakeAtspiSource source;
-    const auto app = source.addApplication(gtk4SaveDialog());
-    AtspiAXTree tree(source, treeOptions({"/tmp/w/x"}));
-    const auto window = tree.windows(app).front();
-    const auto root = tree.attributes(window);
-    EXPECT_EQ(root.subrole, "AXDialog");
-    EXPECT_EQ(root.identifier, "save-panel");
-    EXPECT_EQ(root.document, "file:///tmp/w/x");
-    const auto ok = withIdentifier(tree, window, "OKButton");
-    ASSERT_NE(ok, 0u);
-    EXPECT_EQ(tree.attributes(ok).title, "Save");
-    EXPECT_EQ(tree.attributes(withIdentifier(tree, window, "CancelButton")).title, "Cancel");
-    EXPECT_NE(withIdentifier(tree, window, "saveAsNameTextField"), 0u);
-}
-
-TEST(AtspiAXTreeTest, LeavesOtherFillersAsPlainWindows) {
-    auto dialog = gtk4SaveDialog();
-    dialog["children"][0]["children"].erase(1);  // no path bar: no file chooser
-    FakeAtspiSource source;
-    const auto app = source.addApplication(dialog);
-    AtspiAXTree tree(source, treeOptions({}));
-    const auto root = tree.attributes(tree.windows(app).front());
-    EXPECT_EQ(root.subrole, "AXStandardWindow");
-    EXPECT_EQ(root.identifier, "");
 }
 
 TEST(AtspiAXTreeTest, TellsChromiumsInProcessDialogApart) {

@@ -48,11 +48,12 @@ public:
     virtual bool canCaptureScreen() const = 0;
 };
 
-// The system's screen-capture preflight. Linux offers no such permission to desktop
-// applications, so it always answers no and the recognition never runs.
+// The system's screen-capture preflight. On X11 any client may read other windows, so
+// it answers yes there; without an X11 display, and on Wayland, it answers no. Whether
+// the recognition runs at all is still the user's choice.
 class SystemScreenCapturePermission final : public ScreenCapturePermissionChecking {
 public:
-    bool canCaptureScreen() const override { return false; }
+    bool canCaptureScreen() const override;
 };
 
 // Captures a messenger window's title strip and reads its text. Both operations block

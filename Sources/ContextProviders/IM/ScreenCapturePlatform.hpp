@@ -54,26 +54,4 @@ public:
         const OCRImage& image, const std::vector<std::string>& languages) const = 0;
 };
 
-// Linux has neither a screen-capture service for other applications' windows nor the
-// platform's text recognition: these report nothing, so no strip is ever captured.
-class SystemScreenCapturePlatform final : public ScreenCapturePlatform {
-public:
-    std::optional<std::vector<ShareableWindow>> shareableWindows() const override {
-        return std::nullopt;
-    }
-    float pointPixelScale(const ShareableWindow&) const override { return 1; }
-    std::optional<OCRImage> screenshot(const ShareableWindow&, const CaptureRect&, int,
-                                       int) const override {
-        return std::nullopt;
-    }
-};
-
-class SystemTextRecognizer final : public TextRecognizing {
-public:
-    std::optional<std::vector<TextObservation>> recognizeText(
-        const OCRImage&, const std::vector<std::string>&) const override {
-        return std::nullopt;
-    }
-};
-
 }  // namespace wayrune

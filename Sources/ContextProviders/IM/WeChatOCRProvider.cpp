@@ -20,19 +20,31 @@ namespace {
 
 std::atomic<bool> warmupStarted{false};
 
+// The warm-up's thread, joined when the process ends: loading the models reads tables
+// that the end of the process destroys, and a thread still loading them then would read
+// freed memory. Made on first use, so it is destroyed before those tables are.
+struct WarmupThread {
+    std::thread thread;
+    ~WarmupThread() {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
 void startWarmup() {
     static std::once_flag once;
     std::call_once(once, [] {
         warmupStarted = true;
+        static WarmupThread warmup;
         try {
-            std::thread([] {
+            warmup.thread = std::thread([] {
                 // A blank strip loads the recognition models before the first real capture.
                 OCRImage blank;
                 blank.width = 64;
                 blank.height = 24;
                 blank.pixels.assign(64 * 24 * 4, 0);
                 ScreenCaptureVisionOCRBackend().recognize(blank, CancelToken());
-            }).detach();
+            });
         } catch (...) {
             // No thread to warm up on: the first capture simply loads the models itself.
         }

@@ -62,12 +62,14 @@ AXPlatformValue textValue(const std::string& text) {
 class AtspiAXElement final : public AXPlatformElement {
 public:
     AtspiAXElement(std::shared_ptr<AtspiAXPlatform::State> state, AtspiNode node, std::int32_t pid,
-                   bool isApplication)
+                   bool isApplication, int timeout,
+                   std::optional<AtspiAXAttributes> record = std::nullopt)
         : state(std::move(state)),
           node(node),
           pid(pid),
           isApplication(isApplication),
-          timeout(this->state->seams.defaultTimeoutMilliseconds) {}
+          timeout(timeout),
+          record(std::move(record)) {}
 
     AtspiNode busNode() const { return node; }
 
@@ -77,27 +79,39 @@ public:
 
     std::optional<std::vector<AXPlatformValue>> copyMultipleAttributeValues(
         const std::vector<std::string>& names) override {
-        std::optional<std::vector<AXPlatformValue>> result;
-        request([&] {
+        const auto answer = [&](const AtspiAXAttributes& attributes) {
             std::vector<AXPlatformValue> values;
             values.reserve(names.size());
-            const auto record = isApplication ? AtspiAXAttributes{} : tree().attributes(node);
             for (const auto& name : names) {
-                auto value = isApplication ? applicationValue(name) : objectValue(record, name);
+                auto value = isApplication ? applicationValue(name) : objectValue(attributes, name);
                 values.push_back(value ? std::move(*value) : AXPlatformValue{AXPlatformError{}});
             }
-            result = std::move(values);
+            return values;
+        };
+        if (record && !needsBus(*record, names))
+            return answer(*record);
+        std::optional<std::vector<AXPlatformValue>> result;
+        request([&] {
+            if (isApplication)
+                result = answer(AtspiAXAttributes{});
+            else
+                result = answer(record ? *record : tree().attributes(node));
         });
         return result;
     }
 
     std::optional<AXPlatformValue> copyAttributeValue(std::string_view name) override {
+        const std::vector<std::string> names{std::string(name)};
+        if (record && !needsBus(*record, names))
+            return objectValue(*record, name);
         std::optional<AXPlatformValue> result;
         request([&] {
             if (isApplication)
                 result = applicationValue(name);
+            else if (name == "AXChildren")
+                result = elements(tree().childrenWithAttributes(node));
             else
-                result = objectValue(tree().attributes(node), name);
+                result = objectValue(record ? *record : tree().attributes(node), name);
         });
         return result;
     }
@@ -126,14 +140,29 @@ private:
     AXPlatformValue element(AtspiNode object) const {
         if (object == 0)
             return AXPlatformNull{};
-        return AXPlatformElementPtr(std::make_shared<AtspiAXElement>(state, object, pid, false));
+        return AXPlatformElementPtr(
+            std::make_shared<AtspiAXElement>(state, object, pid, false, timeout));
     }
 
-    AXPlatformValue elements(const std::vector<AtspiNode>& objects) const {
+    // The objects with their attribute records, read in the same visit to the bus: every
+    // reader of a list of children asks each child for its attributes next, and each
+    // request would otherwise be a hand-over to the bus's thread of its own.
+    AXPlatformValue elements(std::vector<std::pair<AtspiNode, AtspiAXAttributes>> objects) const {
         AXPlatformElementList list;
-        for (const auto object : objects)
-            list.elements.push_back(std::make_shared<AtspiAXElement>(state, object, pid, false));
+        for (auto& [object, attributes] : objects) {
+            list.elements.push_back(std::make_shared<AtspiAXElement>(
+                state, object, pid, false, timeout, std::move(attributes)));
+        }
         return list;
+    }
+
+    // Whether answering `names` from a record read before still needs the bus: the
+    // children, and a window's title from the window manager.
+    static bool needsBus(const AtspiAXAttributes& attributes,
+                         const std::vector<std::string>& names) {
+        if (attributes.role == "AXWindow" && attributes.title.empty())
+            return true;
+        return std::find(names.begin(), names.end(), "AXChildren") != names.end();
     }
 
     std::optional<AXPlatformValue> applicationValue(std::string_view name) const {
@@ -144,7 +173,7 @@ private:
         if (name == "AXMainWindow")
             return element(state->mainWindow(node, pid));
         if (name == "AXWindows" || name == "AXChildren")
-            return elements(tree().windows(node));
+            return elements(tree().childrenWithAttributes(node));
         return std::nullopt;
     }
 
@@ -177,7 +206,7 @@ private:
         if (name == "AXDocument")
             return record.document ? textValue(*record.document) : AXPlatformNull{};
         if (name == "AXChildren")
-            return elements(tree().children(node));
+            return elements(tree().childrenWithAttributes(node));
         return std::nullopt;
     }
 
@@ -197,6 +226,9 @@ private:
     std::int32_t pid;
     bool isApplication;
     int timeout;
+    // The attributes as read with the list that named the object; a node reads its
+    // attributes once and keeps them, so this is the read it would make.
+    std::optional<AtspiAXAttributes> record;
 };
 
 }  // namespace
@@ -217,7 +249,8 @@ AXPlatformElementPtr AtspiAXPlatform::applicationElement(std::int32_t pid) const
     state->onBus([&] { application = state->seams.tree->application(pid); });
     if (application == 0)
         return nullptr;
-    return std::make_shared<AtspiAXElement>(state, application, pid, true);
+    return std::make_shared<AtspiAXElement>(state, application, pid, true,
+                                            state->seams.defaultTimeoutMilliseconds);
 }
 
 void AtspiAXPlatform::noteEvent(const AtspiEvent& event) {

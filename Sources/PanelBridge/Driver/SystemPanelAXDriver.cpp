@@ -8,9 +8,11 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "LinuxAccessibility/AccessibilityBus.hpp"
 #include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "LinuxAccessibility/SelfRoutingAtspiSource.hpp"
 #include "LinuxAccessibility/ToolkitNavigator.hpp"
 #include "LinuxAccessibility/XKeyMapping.hpp"
 #include "PanelBridge/Detection/PanelLexicon.hpp"
@@ -61,7 +63,7 @@ SystemPanelAXDriver::SystemPanelAXDriver() : SystemPanelAXDriver(defaultPreferen
 SystemPanelAXDriver::SystemPanelAXDriver(std::string folder)
     : preferencesFolder(std::move(folder)), selfPID(static_cast<std::int32_t>(getpid())) {}
 
-SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop)
+SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSource> selfSource)
     : SystemPanelAXDriver(
           loop,
           [] {
@@ -69,16 +71,23 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop)
               return bus->isAvailable() ? std::unique_ptr<AtspiSource>(std::move(bus)) : nullptr;
           }(),
           X11Session::open([&loop](std::function<void()> work) { loop.post(std::move(work)); }),
-          Options{defaultPreferencesFolder(), 0, nullptr, true}) {}
+          Options{defaultPreferencesFolder(), 0, nullptr, true}, std::move(selfSource)) {}
 
 SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSource> bus,
-                                         std::unique_ptr<X11Session> session, Options options)
+                                         std::unique_ptr<X11Session> session, Options options,
+                                         std::unique_ptr<AtspiSource> selfSource)
     : preferencesFolder(std::move(options.preferencesFolder)),
       selfPID(options.selfPID > 0 ? options.selfPID : static_cast<std::int32_t>(getpid())),
+      readsSelf(selfSource != nullptr),
+      hasAccessibilityBus(bus != nullptr),
       trustOverride(std::move(options.trusted)),
       source(std::move(bus)),
       x11(std::move(session)),
       mainLoop(&loop) {
+    if (selfSource) {
+        source = std::make_unique<SelfRoutingAtspiSource>(std::move(source), std::move(selfSource),
+                                                          selfPID);
+    }
     if (!source)
         return;
     AtspiAXTree::Options treeOptions;
@@ -88,7 +97,11 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSo
         return std::filesystem::is_directory(path, error);
     };
     treeOptions.home = files.homeDirectory();
-    treeOptions.selfPID = selfPID;
+    // With an in-process source the routing source answers for this process itself.
+    treeOptions.selfPID = readsSelf ? 0 : selfPID;
+    treeOptions.windowFrame = [this](std::int32_t pid, const std::string& title) {
+        return clientWindowFrame(pid, title);
+    };
     axTree = std::make_unique<AtspiAXTree>(*source, std::move(treeOptions));
     mapper = std::make_unique<AXNotificationMapper>(*axTree);
     source->setEventHandler([this](const AtspiEvent& event) { handleEvent(event); });
@@ -396,7 +409,7 @@ bool SystemPanelAXDriver::processExists(std::int32_t pid) {
 // ---- Observation -------------------------------------------------------------------------
 
 std::optional<AXObserverID> SystemPanelAXDriver::createObserver(std::int32_t pid) {
-    if (!hasBus() || pid <= 0 || pid == selfPID)
+    if (!hasBus() || pid <= 0 || isUnreadableSelf(pid))
         return std::nullopt;
     const std::lock_guard lock(observerLock);
     const auto id = nextObserver++;
@@ -555,7 +568,7 @@ bool SystemPanelAXDriver::postUnicodeEvents(std::u16string_view chunk) {
 
 const RecognisedDialog* SystemPanelAXDriver::frontmostDialog(std::int32_t& pid) {
     const auto front = frontmostProcess();
-    if (!front || *front == selfPID)
+    if (!front || isUnreadableSelf(*front))
         return nullptr;
     const auto app = axTree->application(*front);
     const auto window = app ? axTree->focusedWindow(app) : 0;
@@ -614,11 +627,27 @@ bool SystemPanelAXDriver::confirmSheet() {
     const auto* dialog = axTree->dialogOf(window);
     if (!dialog)
         return false;
-    return ToolkitNavigator::navigate(axTree->source(), *dialog, folder,
-                                      [](const std::string& path) {
-                                          std::error_code error;
-                                          return std::filesystem::is_directory(path, error);
-                                      });
+    return ToolkitNavigator::navigate(
+        axTree->source(), *dialog, folder,
+        [](const std::string& path) {
+            std::error_code error;
+            return std::filesystem::is_directory(path, error);
+        },
+        navigatorKeyboard());
+}
+
+Gtk4Keyboard SystemPanelAXDriver::navigatorKeyboard() {
+    // Posted as the bridge's own keys are, each only while a window is active; the sheet
+    // is closed by now, so they reach the dialog.
+    return {[this] { return postKeyEvents(KeyCode::a, KeyFlag::command); },
+            [this] { return postKeyEvents(KeyCode::l, KeyFlag::command); },
+            [this](const std::string& text) { return postUnicodeEvents(unicode::toUTF16(text)); },
+            [this] { return postKeyEvents(KeyCode::deleteKey, 0); },
+            [this] { return postKeyEvents(KeyCode::returnKey, 0); },
+            [](double seconds) {
+                // The dialog's process answers on its own: a short block of this loop.
+                std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            }};
 }
 
 std::int32_t SystemPanelAXDriver::setSheetValue(AtspiNode node, std::string_view attribute,
@@ -647,6 +676,33 @@ std::int32_t SystemPanelAXDriver::setSheetValue(AtspiNode node, std::string_view
     return AXStatus::attributeUnsupported;
 }
 
+std::optional<AtspiRect> SystemPanelAXDriver::clientWindowFrame(std::int32_t pid,
+                                                                const std::string& title) {
+    if (!x11)
+        return std::nullopt;
+    // The process's window with that title; its only window when none has it.
+    std::optional<X11Session::Window> match;
+    int windowsOfProcess = 0;
+    std::optional<X11Session::Window> only;
+    for (const auto window : x11->clientList()) {
+        if (x11->windowPID(window) != pid)
+            continue;
+        ++windowsOfProcess;
+        only = window;
+        if (x11->windowName(window) == title) {
+            match = window;
+            break;
+        }
+    }
+    if (!match && windowsOfProcess == 1)
+        match = only;
+    const auto geometry = match ? x11->windowGeometry(*match) : std::nullopt;
+    if (!geometry)
+        return std::nullopt;
+    return AtspiRect{static_cast<double>(geometry->x), static_cast<double>(geometry->y),
+                     static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
+}
+
 std::optional<std::int32_t> SystemPanelAXDriver::frontmostProcess() {
     if (x11) {
         if (const auto window = x11->activeWindow()) {
@@ -661,7 +717,7 @@ std::optional<std::int32_t> SystemPanelAXDriver::frontmostProcess() {
     // Without a window manager: the process whose window the bus reports active.
     for (const auto app : axTree->source().applications()) {
         const auto pid = axTree->processOf(app);
-        if (!pid || *pid == selfPID)
+        if (!pid || isUnreadableSelf(*pid))
             continue;
         if (axTree->focusedWindow(app))
             return pid;
@@ -717,7 +773,7 @@ void SystemPanelAXDriver::removeKeyDownMonitors() {
 bool SystemPanelAXDriver::isProcessTrusted() {
     if (trustOverride)
         return trustOverride();
-    if (!x11 || !hasBus() || X11Session::isWaylandSession() || !x11->hasXTest())
+    if (!x11 || !hasAccessibilityBus || X11Session::isWaylandSession() || !x11->hasXTest())
         return false;
     return AccessibilityBus::isEnabled().value_or(false);
 }
@@ -725,7 +781,7 @@ bool SystemPanelAXDriver::isProcessTrusted() {
 bool SystemPanelAXDriver::promptForTrust() {
     if (isProcessTrusted())
         return true;
-    if (!trustOverride && x11 && hasBus())
+    if (!trustOverride && x11 && hasAccessibilityBus)
         AccessibilityBus::enable();
     return isProcessTrusted();
 }

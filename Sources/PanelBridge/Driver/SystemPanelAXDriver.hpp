@@ -12,6 +12,7 @@
 #include "LinuxAccessibility/AXNotificationMapper.hpp"
 #include "LinuxAccessibility/AtspiAXTree.hpp"
 #include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Gtk4Navigator.hpp"
 #include "LinuxAccessibility/X11Session.hpp"
 #include "PanelBridge/Driver/PanelAXDriver.hpp"
 #include "PanelBridge/Driver/VirtualGoToSheet.hpp"
@@ -26,6 +27,11 @@ namespace wayrune {
 // listeners for the whole session, routed to the registrations of each observed process
 // (`AXNotificationMapper`). Window properties, the pointer, the display and the user's
 // raw input come from the X11 session.
+//
+// The process's own windows are never read through the bus, where a request to oneself
+// deadlocks; given an in-process source for them (`selfSource`), the driver reads and
+// acts on them through that source instead, presented in the same vocabulary, so the
+// onboarding's demonstration dialog is detected and driven like any other.
 //
 // Synthetic keys and text go through XTest, only while a window is active, checked again
 // before every key. Bookmarks are not resolved. Without a bus, without an X11 session or on
@@ -50,11 +56,14 @@ public:
     SystemPanelAXDriver();
     explicit SystemPanelAXDriver(std::string preferencesFolder);
     // The production driver: the session's accessibility bus and X11 display, when they
-    // are there. Events are delivered on `loop`, which must outlive the driver.
-    explicit SystemPanelAXDriver(MainLoop& loop);
-    // A driver over the given bus and X11 session (either may be null).
+    // are there, and `selfSource` for this process's own windows. Events are delivered on
+    // `loop`, which must outlive the driver.
+    explicit SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSource> selfSource = nullptr);
+    // A driver over the given bus and X11 session (either may be null) and, when given,
+    // `selfSource` for this process's own objects, read on the loop's thread.
     SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSource> source,
-                        std::unique_ptr<X11Session> x11, Options options);
+                        std::unique_ptr<X11Session> x11, Options options,
+                        std::unique_ptr<AtspiSource> selfSource = nullptr);
     ~SystemPanelAXDriver() override;
 
     AXAttributeValue copyAttributeValue(const AXElementBox& element,
@@ -135,17 +144,27 @@ private:
     bool sheetKey(std::uint16_t keyCode, std::uint64_t modifiers);
     // Runs the dialog's navigator with the sheet's text and removes the sheet.
     bool confirmSheet();
+    // The keys GTK 4's navigator types with.
+    Gtk4Keyboard navigatorKeyboard();
     std::int32_t setSheetValue(AtspiNode node, std::string_view attribute,
                                const AXAttributeValue& value);
     // The window synthetic keys would reach (0 without a window manager); nothing when
     // keys cannot be posted or no window is active.
     std::optional<X11Session::Window> keyTarget();
     AXAttributeValue attributeOf(AtspiNode node, std::string_view attribute);
+    // Where the process's window with that title is on the screen (GTK 4 does not know).
+    std::optional<AtspiRect> clientWindowFrame(std::int32_t pid, const std::string& title);
     bool hasBus() const { return axTree != nullptr; }
+    // Whether `pid` is this process and cannot be read (no in-process source).
+    bool isUnreadableSelf(std::int32_t pid) const { return pid == selfPID && !readsSelf; }
 
     LocalPanelFileSystem files;
     std::string preferencesFolder;
     std::int32_t selfPID = 0;
+    // An in-process source answers for this process.
+    bool readsSelf = false;
+    // A real accessibility bus was given (not only the in-process source).
+    bool hasAccessibilityBus = false;
     std::function<bool()> trustOverride;
     std::unique_ptr<AtspiSource> source;
     std::unique_ptr<X11Session> x11;

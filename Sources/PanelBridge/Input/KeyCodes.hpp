@@ -9,6 +9,7 @@ namespace wayrune {
 namespace KeyCode {
 inline constexpr std::uint16_t a = 0;
 inline constexpr std::uint16_t g = 5;
+inline constexpr std::uint16_t l = 37;
 inline constexpr std::uint16_t returnKey = 36;
 inline constexpr std::uint16_t period = 47;
 inline constexpr std::uint16_t deleteKey = 51;

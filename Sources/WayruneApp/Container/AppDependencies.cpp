@@ -119,7 +119,9 @@ AppDependencies AppDependencies::makeDefault(MainLoop& loop, const ServiceFactor
     dependencies.worker = std::make_shared<ThreadPoolWorkerExecutor>();
     dependencies.appVersion = wayrune::appVersion(AppBundle::main());
 
-    auto bridge = std::make_shared<AXPanelBridge>(loop, *dependencies.clock);
+    auto bridge = std::make_shared<AXPanelBridge>(
+        loop, *dependencies.clock, AXPanelBridgeOptions{},
+        factory.makeSelfAccessibility ? factory.makeSelfAccessibility() : nullptr);
     auto configuration = ServiceConfiguration::fromBundle(AppBundle::main(), factory.environment);
     dependencies.hasUpdateFeedConfigured = configuration.updateFeedURL.has_value();
 

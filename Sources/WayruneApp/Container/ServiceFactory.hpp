@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "LinuxAccessibility/AtspiSource.hpp"
 #include "WayruneCore/Concurrency/MainLoop.hpp"
 #include "WayruneCore/KeyValueStore.hpp"
 #include "WayruneCore/ProcessEnvironment.hpp"
@@ -24,6 +25,10 @@ struct ServiceFactory {
     // The floating bar; the application's toolkit layer supplies it. When empty the
     // container has no bar.
     std::function<std::shared_ptr<FloatingHUDProtocol>()> makeFloatingHUD;
+    // The application's own accessible objects, read in-process on the main thread, for
+    // the dialog bridge's driver (the bus cannot be asked about oneself); the toolkit
+    // layer supplies it. When empty the bridge never sees the program's own dialogs.
+    std::function<std::unique_ptr<AtspiSource>()> makeSelfAccessibility;
     // The folder that holds "memory.sqlite".
     std::function<std::filesystem::path()> applicationSupportDirectory;
     // The user-defaults store the settings and the permission manager share.

@@ -3,6 +3,7 @@
 #include "FloatingHUD/Qt/QtFloatingHUD.hpp"
 #include "WayruneApp/Adapters/SettingsStoreHandle.hpp"
 #include "WayruneApp/Entry/DesktopSession.hpp"
+#include "WayruneApp/Qt/Accessibility/QtAccessibilitySource.hpp"
 #include "WayruneApp/Qt/ApplicationWindowHost.hpp"
 #include "WayruneApp/Qt/ProductionCoordinator.hpp"
 #include "WayruneApp/Qt/SettingsWindowHandle.hpp"
@@ -19,6 +20,10 @@ DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& ar
     parts.arguments = arguments;
     parts.makeDependencies = [&loop] {
         auto factory = ServiceFactory::system(loop);
+        // The driver runs on this (the Qt main) thread, where the source may be read.
+        factory.makeSelfAccessibility = [] {
+            return std::unique_ptr<AtspiSource>(std::make_unique<QtAccessibilitySource>());
+        };
         factory.makeFloatingHUD = [&loop] {
             // The controller with the Qt windows and monitors it runs on, kept together.
             auto bar = std::make_shared<QtFloatingHUD>(loop);

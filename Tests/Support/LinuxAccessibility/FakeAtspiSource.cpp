@@ -19,6 +19,7 @@ AtspiNode FakeAtspiSource::addApplication(const nlohmann::json& application) {
     const auto pid = application.value("pid", 0);
     const auto node = load(application, 0, 0, pid, refs);
     nodes[node].toolkit = application.value("toolkit", "");
+    nodes[node].toolkitVersion = application.value("toolkitVersion", "");
     refsByApplication[node] = std::move(refs);
     apps.push_back(node);
     return node;
@@ -50,6 +51,7 @@ AtspiNode FakeAtspiSource::load(const nlohmann::json& object, AtspiNode parent,
     node.labelledByRefs = object.value("labelledBy", std::vector<std::int64_t>{});
     node.selectedRefs = object.value("selected", std::vector<std::int64_t>{});
     node.document = object.value("document", std::map<std::string, std::string>{});
+    node.attributes = object.value("attributes", std::map<std::string, std::string>{});
     node.parent = parent;
     node.application = application ? application : number;
     node.pid = pid;
@@ -171,6 +173,10 @@ std::string FakeAtspiSource::toolkitName(AtspiNode application) {
     const auto* found = at(application);
     return found ? found->toolkit : "";
 }
+std::string FakeAtspiSource::toolkitVersion(AtspiNode application) {
+    const auto* found = at(application);
+    return found ? found->toolkitVersion : "";
+}
 std::string FakeAtspiSource::role(AtspiNode node) {
     const auto* found = at(node);
     return found ? found->role : "";
@@ -228,8 +234,8 @@ std::vector<AtspiNode> FakeAtspiSource::labelledBy(AtspiNode node) {
     return result;
 }
 std::map<std::string, std::string> FakeAtspiSource::attributes(AtspiNode node) {
-    at(node);
-    return {};
+    const auto* found = at(node);
+    return found ? found->attributes : std::map<std::string, std::string>{};
 }
 std::map<std::string, std::string> FakeAtspiSource::documentAttributes(AtspiNode node) {
     const auto* found = at(node);

@@ -42,6 +42,7 @@ public:
     std::optional<std::int32_t> processOf(AtspiNode node) override;
     AtspiNode applicationOf(AtspiNode node) override;
     std::string toolkitName(AtspiNode application) override;
+    std::string toolkitVersion(AtspiNode application) override;
     std::string role(AtspiNode node) override;
     std::string name(AtspiNode node) override;
     std::string description(AtspiNode node) override;
@@ -84,11 +85,13 @@ private:
         std::vector<std::int64_t> labelledByRefs;
         std::vector<std::int64_t> selectedRefs;
         std::map<std::string, std::string> document;
+        std::map<std::string, std::string> attributes;  // recorded as "attributes"
         std::vector<AtspiNode> children;
         AtspiNode parent = 0;
         AtspiNode application = 0;
         std::int32_t pid = 0;
         std::string toolkit;
+        std::string toolkitVersion;
         std::int64_t ref = 0;
     };
 

@@ -1,0 +1,92 @@
+#include "LinuxAccessibility/Gtk4Navigator.hpp"
+
+#include "LinuxAccessibility/Gtk4Toolkit.hpp"
+
+namespace wayrune::Gtk4Navigator {
+
+namespace {
+
+// How long GTK 4 may take to show typed keys, and to complete the typed folder inline
+// (it lists the folder first); how often the text is read meanwhile.
+constexpr double typingDeadline = 1.5;
+constexpr double completionWait = 0.2;
+constexpr double readInterval = 0.02;
+
+// Reads the entry until `done` holds for its text or the deadline passes; its last text.
+template <class Done>
+std::optional<AtspiText> readUntil(AtspiSource& source, AtspiNode entry,
+                                   const Gtk4Keyboard& keyboard, double deadline, Done done) {
+    auto text = source.text(entry);
+    for (double waited = 0; !(text && done(*text)) && waited < deadline; waited += readInterval) {
+        keyboard.wait(readInterval);
+        text = source.text(entry);
+    }
+    return text;
+}
+
+bool startsWith(const AtspiText& text, const std::string& typed) {
+    return text.text.starts_with(typed);
+}
+
+// Types `typed` over the entry's whole text and presses Return once the entry holds
+// exactly that.
+bool typeAndConfirm(AtspiSource& source, AtspiNode entry, const std::string& typed,
+                    const Gtk4Keyboard& keyboard) {
+    if (!keyboard.selectAll() || !keyboard.type(typed))
+        return false;
+    auto text = readUntil(source, entry, keyboard, typingDeadline,
+                          [&](const AtspiText& t) { return startsWith(t, typed); });
+    if (!text || !startsWith(*text, typed))
+        return false;
+    // The inline completion comes once GTK has listed the folder.
+    keyboard.wait(completionWait);
+    text = source.text(entry);
+    if (!text || !startsWith(*text, typed))
+        return false;
+    if (text->text != typed) {
+        const bool completion = text->selectionEnd > text->selectionStart;
+        if (!completion || !keyboard.deleteBackward())
+            return false;
+        text = readUntil(source, entry, keyboard, typingDeadline,
+                         [&](const AtspiText& t) { return t.text == typed; });
+        if (!text || text->text != typed)
+            return false;
+    }
+    return keyboard.confirm();
+}
+
+// The location entry Control+L shows in an Open dialog: the shown editable text that
+// has the focus.
+AtspiNode locationEntry(AtspiSource& source, AtspiNode window, const Gtk4Keyboard& keyboard) {
+    AtspiNode entry = 0;
+    for (double waited = 0; !entry && waited < typingDeadline; waited += readInterval) {
+        entry = Gtk4Toolkit::findShown(source, window,
+                                       {AccessibleState::editable, AccessibleState::focused});
+        if (!entry)
+            keyboard.wait(readInterval);
+    }
+    return entry;
+}
+
+}  // namespace
+
+bool canNavigate(const RecognisedDialog& dialog) {
+    return dialog.toolkit == DialogToolkit::gtk4 && (!dialog.save || dialog.nameField != 0);
+}
+
+bool navigate(AtspiSource& source, const RecognisedDialog& dialog, const std::string& folder,
+              const Gtk4Keyboard& keyboard) {
+    if (!canNavigate(dialog) || !keyboard.isComplete() || !folder.starts_with('/'))
+        return false;
+    if (dialog.save) {
+        source.grabFocus(dialog.nameField);
+        return typeAndConfirm(source, dialog.nameField, folder == "/" ? folder : folder + "/",
+                              keyboard);
+    }
+    if (!keyboard.showLocation())
+        return false;
+    const auto entry = locationEntry(source, dialog.window, keyboard);
+    return entry && typeAndConfirm(source, entry, folder, keyboard);
+}
+
+}  // namespace wayrune::Gtk4Navigator

@@ -1,0 +1,248 @@
+// The browser provider against real browsers reading a page of a loopback HTTP server:
+// Firefox ESR (Debian's firefox-esr), and Chromium when it is installed. Each test starts
+// its browser with a fresh profile in the run's HOME; every wait has a deadline.
+#include <unistd.h>
+
+#include "ContextCaptureFixture.hpp"
+#include "ContextProviders/Browser/BrowserContextProvider.hpp"
+#include "Support/Updates/LoopbackHTTPServer.hpp"
+#include "WayruneApp/Coordinator/WayruneCoordinator.hpp"
+
+namespace wayrune::desktoptest {
+namespace {
+
+// Deadlines, in real seconds. A fresh Firefox profile shows its first page in about 3 s.
+constexpr double browserStartDeadline = 15.0;
+constexpr double pageDeadline = 5.0;
+constexpr double dialogDeadline = 5.0;
+
+constexpr const char* pagePath = "/docs/guide.html";
+constexpr const char* pageTitle = "Wayrune docs";
+
+bool installed(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const auto end = std::min(folders.find(':', start), folders.size());
+        const auto candidate = fs::path(folders.substr(start, end - start)) / program;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Preferences of a profile that opens straight on the given page: no first-run pages, no
+// default-browser question, no telemetry, no updates and nothing fetched from the network.
+constexpr const char* firefoxPreferences = R"(
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("startup.homepage_welcome_url", "");
+user_pref("startup.homepage_welcome_url.additional", "");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("trailhead.firstrun.didSeeAboutWelcome", true);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.healthreport.uploadEnabled", false);
+user_pref("toolkit.telemetry.enabled", false);
+user_pref("toolkit.telemetry.unified", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.auto", false);
+user_pref("app.update.disabledForTesting", true);
+user_pref("app.normandy.enabled", false);
+user_pref("extensions.update.enabled", false);
+user_pref("browser.safebrowsing.malware.enabled", false);
+user_pref("browser.safebrowsing.phishing.enabled", false);
+user_pref("browser.safebrowsing.downloads.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("browser.region.update.enabled", false);
+user_pref("browser.newtabpage.activity-stream.feeds.topsites", false);
+user_pref("browser.newtabpage.activity-stream.feeds.section.topstories", false);
+user_pref("browser.tabs.warnOnClose", false);
+user_pref("browser.sessionstore.resume_from_crash", false);
+)";
+
+struct DesktopBrowserTest : ContextCaptureFixture {
+    LoopbackHTTPServer server;
+
+    void SetUp() override {
+        ContextCaptureFixture::SetUp();
+        // Without keep-alive: the server's threads would wait for the browser's idle
+        // connections when it stops.
+        const std::vector<std::pair<std::string, std::string>> closing{{"Connection", "close"}};
+        server.answer(pagePath, {200, closing,
+                                 std::string("<html><head><title>") + pageTitle +
+                                     "</title></head><body><h1>Guide</h1></body></html>",
+                                 "text/html"});
+        server.answer("/favicon.ico", {404, closing, "", "text/plain"});
+    }
+
+    Fixture& launchFirefox(const std::vector<std::string>& arguments) {
+        const auto profile = work / "firefox-profile";
+        fs::create_directories(profile);
+        std::ofstream(profile / "user.js") << firefoxPreferences;
+        // Gecko puts its tree on the bus only when told that assistive technology is on.
+        std::vector<std::string> command{"env",      "GNOME_ACCESSIBILITY=1", "firefox-esr",
+                                         "-profile", profile.string(),        "-no-remote"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return launch(command);
+    }
+
+    Fixture& launchChromium(const std::vector<std::string>& arguments) {
+        // Chromium keeps its tree to itself without the flag; as root it needs no sandbox.
+        std::vector<std::string> command{
+            "chromium",       "--user-data-dir=" + (work / "chromium-profile").string(),
+            "--no-first-run", "--no-default-browser-check",
+            "--disable-gpu",  "--force-renderer-accessibility"};
+        if (geteuid() == 0)
+            command.emplace_back("--no-sandbox");
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return launch(command);
+    }
+
+    // Whether the process's active window shows the page's document on the bus.
+    bool showsThePage(std::int32_t pid) {
+        for (const auto app : testBus.applications()) {
+            if (testBus.processOf(app) != pid)
+                continue;
+            const auto count = testBus.childCount(app);
+            for (std::int32_t i = 0; i < count; ++i) {
+                const auto window = testBus.childAt(app, i);
+                if (!window || !testBus.states(window).has(AccessibleState::active))
+                    continue;
+                const auto document =
+                    testBus.findDescendant(window, {AccessibleState::showing}, {"document web"});
+                const auto attributes = testBus.documentAttributes(document);
+                for (const auto* key : {"DocURL", "URI"}) {
+                    if (const auto found = attributes.find(key);
+                        found != attributes.end() && found->second == server.url(pagePath)) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    // The front application once its active window shows the loaded page, as the
+    // workspace names it.
+    std::optional<HostAppInfo> hostShowingThePage(const Fixture& browser) {
+        const auto pid = browser.processID();
+        if (!waitForActiveFrame(pid, pageTitle, browserStartDeadline) ||
+            !waitFor(pageDeadline, [&] { return showsThePage(pid); })) {
+            ADD_FAILURE() << "no active window showing \"" << pageTitle << "\" within "
+                          << browserStartDeadline << " s (active: \"" << activeFrameTitle(pid)
+                          << "\")";
+            return std::nullopt;
+        }
+        return frontmostHost();
+    }
+
+    void expectThePageSite(const std::optional<ContextSnapshot>& snapshot) {
+        ASSERT_TRUE(snapshot);
+        SCOPED_TRACE("captured " + snapshot->toJSON().dump());
+        EXPECT_EQ(snapshot->category, AppCategory::browser);
+        EXPECT_EQ(snapshot->captureMethod, "ax");
+        EXPECT_FALSE(snapshot->isPrivate);
+        EXPECT_EQ(snapshot->primaryKey, ContextKey::domain("127.0.0.1"));
+        ASSERT_TRUE(snapshot->url);
+        EXPECT_EQ(BrowserContextProvider::meaningfulPathPrefix(*snapshot->url), "127.0.0.1/docs");
+    }
+
+    // A private window's capture is marked private and names no site, so the dialog is
+    // skipped and its folder never learned.
+    void expectPrivateAndNeverLearned(const HostAppInfo& host,
+                                      const std::optional<ContextSnapshot>& snapshot) {
+        ASSERT_TRUE(snapshot);
+        SCOPED_TRACE("captured " + snapshot->toJSON().dump());
+        EXPECT_TRUE(snapshot->isPrivate);
+        EXPECT_EQ(snapshot->captureMethod, "ax-private");
+        EXPECT_FALSE(snapshot->primaryKey);
+        EXPECT_FALSE(snapshot->url);
+        EXPECT_FALSE(snapshot->windowTitle);
+        EXPECT_FALSE(snapshot->isRecordable());
+        WayruneCoordinator::AppearanceFacts facts;
+        facts.hostBundleID = host.bundleID;
+        facts.action = PanelActionType::save;
+        facts.snapshot = *snapshot;
+        facts.autoJumpAllowed = true;
+        const auto verdict = WayruneCoordinator::initialVerdict(facts);
+        EXPECT_EQ(verdict.decision, TriggerDecision::skip);
+        ASSERT_TRUE(verdict.status);
+        EXPECT_EQ(verdict.status->text,
+                  L10n("Private window · Folder will not be recorded", "无痕窗口 · 不会记录目录"));
+    }
+};
+
+// Each browser's tests are skipped where it is not installed.
+struct DesktopFirefoxTest : DesktopBrowserTest {
+    void SetUp() override {
+        if (!installed("firefox-esr"))
+            GTEST_SKIP() << "firefox-esr is not installed (scripts/setup.sh installs it)";
+        DesktopBrowserTest::SetUp();
+    }
+};
+struct DesktopChromiumTest : DesktopBrowserTest {
+    void SetUp() override {
+        if (!installed("chromium"))
+            GTEST_SKIP() << "Chromium is not installed: its capture is not tested here";
+        DesktopBrowserTest::SetUp();
+    }
+};
+
+TEST_F(DesktopFirefoxTest, FrontTabGivesItsSiteAndPathPrefix) {
+    const auto url = server.url(pagePath);
+    auto& firefox = launchFirefox({url});
+    const auto host = hostShowingThePage(firefox);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->pid, firefox.processID());
+    EXPECT_EQ(host->bundleID, "firefox-esr");
+
+    const auto snapshot = capture(*host);
+    ASSERT_NO_FATAL_FAILURE(expectThePageSite(snapshot));
+    EXPECT_EQ(snapshot->url, url);
+    EXPECT_EQ(snapshot->windowTitle, std::string(pageTitle) + " — Mozilla Firefox");
+}
+
+TEST_F(DesktopFirefoxTest, SiteIsReadBehindItsOpenDialog) {
+    auto& firefox = launchFirefox({server.url(pagePath)});
+    ASSERT_TRUE(hostShowingThePage(firefox));
+
+    // The dialog takes the focus; the site is read from the window behind it.
+    ASSERT_TRUE(pressKeys({"Control_L", "o"}));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    EXPECT_EQ(panel.host.pid, firefox.processID());
+    EXPECT_EQ(panel.host.bundleID, "firefox-esr");
+
+    const auto snapshot = capture(panel.host);
+    ASSERT_NO_FATAL_FAILURE(expectThePageSite(snapshot));
+    EXPECT_EQ(snapshot->url, server.url(pagePath));
+}
+
+TEST_F(DesktopFirefoxTest, PrivateWindowIsPrivateAndNeverLearned) {
+    auto& firefox = launchFirefox({"-private-window", server.url(pagePath)});
+    const auto host = hostShowingThePage(firefox);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->pid, firefox.processID());
+    expectPrivateAndNeverLearned(*host, capture(*host));
+}
+
+TEST_F(DesktopChromiumTest, FrontTabGivesItsSite) {
+    auto& chromium = launchChromium({server.url(pagePath)});
+    const auto host = hostShowingThePage(chromium);
+    ASSERT_TRUE(host);
+    // Chromium shows the address without its scheme, and the provider takes https.
+    expectThePageSite(capture(*host));
+}
+
+TEST_F(DesktopChromiumTest, IncognitoWindowIsPrivateAndNeverLearned) {
+    auto& chromium = launchChromium({"--incognito", server.url(pagePath)});
+    const auto host = hostShowingThePage(chromium);
+    ASSERT_TRUE(host);
+    expectPrivateAndNeverLearned(*host, capture(*host));
+}
+
+}  // namespace
+}  // namespace wayrune::desktoptest
