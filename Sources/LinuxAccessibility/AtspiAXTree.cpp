@@ -119,10 +119,13 @@ std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRec
 AtspiNode AtspiAXTree::application(std::int32_t pid) {
     if (pid <= 0 || pid == options.selfPID)
         return 0;
+    // The bus hands over events while it waits for an answer, and they change these
+    // tables: nothing found in them is held across a request.
     if (const auto found = applications.find(pid); found != applications.end()) {
-        if (!busSource.states(found->second).has(AccessibleState::defunct))
-            return found->second;
-        applications.erase(found);
+        const auto known = found->second;
+        if (!busSource.states(known).has(AccessibleState::defunct))
+            return known;
+        applications.erase(pid);
     }
     for (const auto app : busSource.applications()) {
         const auto owner = busSource.processOf(app);
@@ -210,7 +213,8 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
             active = child;
     }
     if (const auto pid = busSource.processOf(app)) {
-        for (const auto window : eventWindows[*pid]) {
+        const auto learnt = eventWindows[*pid];  // a copy: requests below deliver events
+        for (const auto window : learnt) {
             if (std::find(result.begin(), result.end(), window) != result.end())
                 continue;
             const auto states = busSource.states(window);
@@ -240,9 +244,10 @@ AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
         return 0;
     if (const auto pid = busSource.processOf(app)) {
         if (const auto found = focusedByProcess.find(*pid); found != focusedByProcess.end()) {
-            const auto states = busSource.states(found->second);
+            const auto focused = found->second;
+            const auto states = busSource.states(focused);
             if (states.has(AccessibleState::focused) && !states.has(AccessibleState::defunct))
-                return found->second;
+                return focused;
         }
     }
     const auto window = focusedWindow(app);
@@ -380,6 +385,13 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
             dialog = &*found->second.dialog;
         }
     }
+    // A copy: the bus hands over events while it waits for an answer, and an event that
+    // ends the window takes its recognition with it.
+    std::optional<RecognisedDialog> recognised;
+    if (dialog)
+        recognised = *dialog;
+    dialog = recognised ? &*recognised : nullptr;
+    AtspiNode lookIn = dialog ? dialog->lookIn : 0;
     if (dialog) {
         if (auto identifier = dialog->identifierOf(node))
             record.identifier = std::move(*identifier);
@@ -392,20 +404,25 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
                 // The path bar is rebuilt when GTK swaps the location entry in and out.
                 const bool save = dialog->save;
                 forgetWindow(node);
-                dialog = dialogOf(node);  // the old recognition is gone
-                if (dialog) {
+                recognised.reset();
+                if (const auto* fresh = dialogOf(node)) {
                     recognitions[node].dialog->save = save;
+                    recognised = *fresh;
+                }
+                dialog = recognised ? &*recognised : nullptr;
+                lookIn = dialog ? dialog->lookIn : 0;
+                if (dialog) {
                     folder = ToolkitDialogs::currentFolder(busSource, *dialog, options.isDirectory,
                                                            options.home);
                 }
             }
             if (folder)
                 record.document = ToolkitDialogs::fileURL(*folder);
-            if (dialog && dialog->lookIn) {
+            if (lookIn) {
                 if (folder)
-                    lookInReads[dialog->lookIn] = {*folder, std::chrono::steady_clock::now()};
+                    lookInReads[lookIn] = {*folder, std::chrono::steady_clock::now()};
                 else
-                    lookInReads.erase(dialog->lookIn);
+                    lookInReads.erase(lookIn);
             }
         }
     }
@@ -425,8 +442,7 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
     } else if (role.role == "AXPopUpButton") {
         // Qt's "Look in" is also the window's document. Both are read from the one control
         // in a pass: read twice, a folder change in between would set them at odds.
-        const auto read =
-            dialog && node == dialog->lookIn ? lookInReads.find(node) : lookInReads.end();
+        const auto read = lookIn && node == lookIn ? lookInReads.find(node) : lookInReads.end();
         if (read != lookInReads.end() &&
             std::chrono::steady_clock::now() - read->second.at < lookInReuse) {
             record.value = read->second.path;
@@ -435,7 +451,7 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
         }
         // Qt's "Look in" shows the whole path where the system dialog's pop-up shows the
         // folder's name; the path itself is the window's document.
-        if (dialog && node == dialog->lookIn && record.value->size() > 1) {
+        if (lookIn && node == lookIn && record.value->size() > 1) {
             const auto slash = record.value->find_last_of('/', record.value->size() - 2);
             if (slash != std::string::npos)
                 record.value = record.value->substr(slash + 1);

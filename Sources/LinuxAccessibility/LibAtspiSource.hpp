@@ -73,8 +73,10 @@ public:
 
     // How long an application that timed out is left alone.
     static constexpr std::chrono::seconds failFastPeriod{3};
-    // How long an object's states, once read, answer for it (unless it sends an event).
-    static constexpr std::chrono::milliseconds statesReuse{25};
+    // How long an object's states, once read, answer for it (unless it sends an event):
+    // long enough for the reads of one object in a pass, shorter than any wait of those
+    // that watch for a change (GTK 4 does not announce every change).
+    static constexpr std::chrono::milliseconds statesReuse{5};
 
 private:
     struct Impl;
