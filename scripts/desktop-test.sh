@@ -34,10 +34,16 @@ if [ "${1:-}" = "--inner" ]; then
     variant:boolean:true >/dev/null
   openbox --sm-disable >/dev/null 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  # Without the window manager there is no EWMH and every test would fail for an unclear
+  # reason; a loaded machine can take seconds to start it.
+  ready=0
+  for _ in $(seq 400); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      ready=1; break
+    fi
     sleep 0.05
   done
+  [ "$ready" = 1 ] || { echo "desktop-test: the window manager (openbox) did not start" >&2; exit 1; }
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GNOME_ACCESSIBILITY=1
   export QT_QPA_PLATFORM=xcb GDK_BACKEND=x11 NO_AT_BRIDGE=
   unset NO_AT_BRIDGE

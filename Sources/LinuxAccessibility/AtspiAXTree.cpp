@@ -1,6 +1,7 @@
 #include "LinuxAccessibility/AtspiAXTree.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "LinuxAccessibility/Gtk4Toolkit.hpp"
@@ -119,12 +120,11 @@ std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRec
 AtspiNode AtspiAXTree::application(std::int32_t pid) {
     if (pid <= 0 || pid == options.selfPID)
         return 0;
-    // The bus hands over events while it waits for an answer, and they change these
-    // tables: nothing found in them is held across a request.
     if (const auto found = applications.find(pid); found != applications.end()) {
-        const auto known = found->second;
-        if (!busSource.states(known).has(AccessibleState::defunct))
-            return known;
+        // Asking may deliver events, whose handling may change the table meanwhile.
+        const auto app = found->second;
+        if (!busSource.states(app).has(AccessibleState::defunct))
+            return app;
         applications.erase(pid);
     }
     for (const auto app : busSource.applications()) {
@@ -213,8 +213,9 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
             active = child;
     }
     if (const auto pid = busSource.processOf(app)) {
-        const auto learnt = eventWindows[*pid];  // a copy: requests below deliver events
-        for (const auto window : learnt) {
+        // A copy: asking may deliver events that change the set.
+        const auto known = eventWindows[*pid];
+        for (const auto window : known) {
             if (std::find(result.begin(), result.end(), window) != result.end())
                 continue;
             const auto states = busSource.states(window);
@@ -244,7 +245,7 @@ AtspiNode AtspiAXTree::focusedElement(AtspiNode app) {
         return 0;
     if (const auto pid = busSource.processOf(app)) {
         if (const auto found = focusedByProcess.find(*pid); found != focusedByProcess.end()) {
-            const auto focused = found->second;
+            const auto focused = found->second;  // asking may deliver events
             const auto states = busSource.states(focused);
             if (states.has(AccessibleState::focused) && !states.has(AccessibleState::defunct))
                 return focused;
@@ -316,7 +317,49 @@ std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(A
 std::vector<AtspiNode> AtspiAXTree::selectedChildren(AtspiNode node) {
     if (node == 0 || isSelf(node))
         return {};
-    return busSource.selectedChildren(node);
+    auto selected = busSource.selectedChildren(node);
+    if (!selected.empty() && isToolkitSelection(node))
+        return {};
+    return selected;
+}
+
+bool AtspiAXTree::isToolkitSelection(AtspiNode list) {
+    if (!options.secondsSinceUserInput)
+        return false;
+    const auto window = topLevelOf(list);
+    const auto* recognised = window ? dialogOf(window) : nullptr;
+    if (!recognised || recognised->toolkit != DialogToolkit::gtk3 || recognised->save ||
+        list == recognised->sidebar) {
+        return false;
+    }
+    // A copy: reading the folder may deliver events that forget the dialog. The folder is
+    // read again here, since a folder GTK has just changed to comes with a selection of
+    // its own, whatever the user did before.
+    const auto dialog = *recognised;
+    noteFolderShown(window, ToolkitDialogs::currentFolder(busSource, dialog, options.isDirectory,
+                                                          options.home));
+    const auto shown = foldersShown.find(window);
+    if (shown == foldersShown.end())
+        return false;  // the dialog went meanwhile
+    const double age = options.secondsSinceUserInput();
+    if (std::isnan(age))
+        return true;
+    // The raw input is not told per window: any key or click of the user since the folder
+    // was shown counts, which may let GTK's selection through, never hides the user's own.
+    const auto input = std::chrono::steady_clock::now() -
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(age));
+    return input <= shown->second.since;
+}
+
+void AtspiAXTree::noteFolderShown(AtspiNode window, const std::optional<std::string>& folder) {
+    if (!recognitions.contains(window))
+        return;  // gone while its folder was read
+    const auto found = foldersShown.find(window);
+    // An unreadable folder (the location entry hides the path bar) is no new folder.
+    if (found != foldersShown.end() && (!folder || found->second.folder == *folder))
+        return;
+    foldersShown[window] = {folder.value_or(""), std::chrono::steady_clock::now()};
 }
 
 AXRoleName AtspiAXTree::roleOf(AtspiNode node) {
@@ -375,23 +418,18 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
     if (AXVocabulary::isCollectionRole(busRole) && record.description.empty())
         record.description = busSource.name(node);  // "Files", "Sidebar"
 
-    // The tags of a recognised dialog's controls.
-    const RecognisedDialog* dialog = nullptr;
+    // The tags of a recognised dialog's controls. A copy: the questions below may deliver
+    // events, and an event may forget the dialog meanwhile.
+    std::optional<RecognisedDialog> dialog;
     if (role.role == "AXWindow") {
-        dialog = dialogOf(node);
+        if (const auto* recognised = dialogOf(node))
+            dialog = *recognised;
     } else if (const auto owner = dialogWindowOf.find(node); owner != dialogWindowOf.end()) {
         if (const auto found = recognitions.find(owner->second);
             found != recognitions.end() && found->second.dialog) {
-            dialog = &*found->second.dialog;
+            dialog = found->second.dialog;
         }
     }
-    // A copy: the bus hands over events while it waits for an answer, and an event that
-    // ends the window takes its recognition with it.
-    std::optional<RecognisedDialog> recognised;
-    if (dialog)
-        recognised = *dialog;
-    dialog = recognised ? &*recognised : nullptr;
-    AtspiNode lookIn = dialog ? dialog->lookIn : 0;
     if (dialog) {
         if (auto identifier = dialog->identifierOf(node))
             record.identifier = std::move(*identifier);
@@ -404,25 +442,21 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
                 // The path bar is rebuilt when GTK swaps the location entry in and out.
                 const bool save = dialog->save;
                 forgetWindow(node);
-                recognised.reset();
                 if (const auto* fresh = dialogOf(node)) {
                     recognitions[node].dialog->save = save;
-                    recognised = *fresh;
-                }
-                dialog = recognised ? &*recognised : nullptr;
-                lookIn = dialog ? dialog->lookIn : 0;
-                if (dialog) {
-                    folder = ToolkitDialogs::currentFolder(busSource, *dialog, options.isDirectory,
+                    const auto rebuilt = *fresh;
+                    folder = ToolkitDialogs::currentFolder(busSource, rebuilt, options.isDirectory,
                                                            options.home);
                 }
             }
             if (folder)
                 record.document = ToolkitDialogs::fileURL(*folder);
-            if (lookIn) {
+            noteFolderShown(node, folder);
+            if (dialog->lookIn) {
                 if (folder)
-                    lookInReads[lookIn] = {*folder, std::chrono::steady_clock::now()};
+                    lookInReads[dialog->lookIn] = {*folder, std::chrono::steady_clock::now()};
                 else
-                    lookInReads.erase(lookIn);
+                    lookInReads.erase(dialog->lookIn);
             }
         }
     }
@@ -442,7 +476,8 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
     } else if (role.role == "AXPopUpButton") {
         // Qt's "Look in" is also the window's document. Both are read from the one control
         // in a pass: read twice, a folder change in between would set them at odds.
-        const auto read = lookIn && node == lookIn ? lookInReads.find(node) : lookInReads.end();
+        const auto read =
+            dialog && node == dialog->lookIn ? lookInReads.find(node) : lookInReads.end();
         if (read != lookInReads.end() &&
             std::chrono::steady_clock::now() - read->second.at < lookInReuse) {
             record.value = read->second.path;
@@ -451,7 +486,7 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
         }
         // Qt's "Look in" shows the whole path where the system dialog's pop-up shows the
         // folder's name; the path itself is the window's document.
-        if (lookIn && node == lookIn && record.value->size() > 1) {
+        if (dialog && node == dialog->lookIn && record.value->size() > 1) {
             const auto slash = record.value->find_last_of('/', record.value->size() - 2);
             if (slash != std::string::npos)
                 record.value = record.value->substr(slash + 1);
@@ -597,6 +632,7 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         knownNodes.erase(event.source);
         topLevels.erase(event.source);
         windowFrames.erase(event.source);
+        foldersShown.erase(event.source);
         if (event.pid > 0 && activeGtk4Windows[event.pid] == event.source)
             activeGtk4Windows.erase(event.pid);
         if (event.pid > 0)

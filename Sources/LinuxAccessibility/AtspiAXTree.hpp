@@ -50,6 +50,10 @@ public:
         // for GTK 4, whose positions are relative to its window; nothing when unknown.
         std::function<std::optional<AtspiRect>(std::int32_t pid, const std::string& title)>
             windowFrame;
+        // Seconds since the user's last own key-down or click anywhere in the session, NaN
+        // before any. When set, the selection GTK 3's Open dialog makes by itself is not
+        // reported (see `selectedChildren`).
+        std::function<double()> secondsSinceUserInput;
     };
 
     AtspiAXTree(AtspiSource& source, Options options);
@@ -79,6 +83,10 @@ public:
     std::vector<AtspiNode> children(AtspiNode node);
     // The shown children with their records, each child's states read once.
     std::vector<std::pair<AtspiNode, AtspiAXAttributes>> childrenWithAttributes(AtspiNode node);
+    // The selected children. In GTK 3's Open dialog the file list's selection counts only
+    // once the user has pressed a key or clicked since the dialog's current folder was
+    // shown: GTK selects the first row by itself whenever it shows a folder, and that row
+    // was never chosen by anyone.
     std::vector<AtspiNode> selectedChildren(AtspiNode node);
     AtspiAXAttributes attributes(AtspiNode node);
     AXRoleName roleOf(AtspiNode node);
@@ -131,6 +139,11 @@ private:
     std::vector<std::pair<AtspiNode, AccessibleStates>> shownChildren(AtspiNode node);
     std::string accessibleIdOf(AtspiNode node);
     void forgetWindow(AtspiNode window);
+    // Notes the folder a dialog window shows; a new one restarts the window's clock.
+    void noteFolderShown(AtspiNode window, const std::optional<std::string>& folder);
+    // Whether a selection in `list` may be GTK 3's own choice in an Open dialog, with no
+    // user input since the dialog's folder was shown.
+    bool isToolkitSelection(AtspiNode list);
 
     AtspiSource& busSource;
     Options options;
@@ -162,6 +175,12 @@ private:
         std::chrono::steady_clock::time_point at;
     };
     std::unordered_map<AtspiNode, WindowFrame> windowFrames;
+    // The folder each dialog window was last seen showing and since when.
+    struct FolderShown {
+        std::string folder;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::unordered_map<AtspiNode, FolderShown> foldersShown;
     // Forgotten when the object goes, and all at once past `maxKnownNodes`.
     std::unordered_map<AtspiNode, Known> knownNodes;
     static constexpr std::size_t maxKnownNodes = 20000;

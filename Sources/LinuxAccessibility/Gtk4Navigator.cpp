@@ -1,5 +1,7 @@
 #include "LinuxAccessibility/Gtk4Navigator.hpp"
 
+#include <chrono>
+
 #include "LinuxAccessibility/Gtk4Toolkit.hpp"
 
 namespace wayrune::Gtk4Navigator {
@@ -12,13 +14,34 @@ constexpr double typingDeadline = 1.5;
 constexpr double completionWait = 0.2;
 constexpr double readInterval = 0.02;
 
+// Counts the waits and the real time both: a busy application can make each read slower
+// than the wait between them.
+class Deadline {
+public:
+    explicit Deadline(double seconds)
+        : seconds(seconds),
+          until(std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(seconds))) {}
+    bool passed() const { return waited >= seconds || std::chrono::steady_clock::now() >= until; }
+    void wait(const Gtk4Keyboard& keyboard) {
+        keyboard.wait(readInterval);
+        waited += readInterval;
+    }
+
+private:
+    double seconds;
+    std::chrono::steady_clock::time_point until;
+    double waited = 0;
+};
+
 // Reads the entry until `done` holds for its text or the deadline passes; its last text.
 template <class Done>
 std::optional<AtspiText> readUntil(AtspiSource& source, AtspiNode entry,
-                                   const Gtk4Keyboard& keyboard, double deadline, Done done) {
+                                   const Gtk4Keyboard& keyboard, double seconds, Done done) {
     auto text = source.text(entry);
-    for (double waited = 0; !(text && done(*text)) && waited < deadline; waited += readInterval) {
-        keyboard.wait(readInterval);
+    for (Deadline deadline(seconds); !(text && done(*text)) && !deadline.passed();) {
+        deadline.wait(keyboard);
         text = source.text(entry);
     }
     return text;
@@ -59,11 +82,11 @@ bool typeAndConfirm(AtspiSource& source, AtspiNode entry, const std::string& typ
 // has the focus.
 AtspiNode locationEntry(AtspiSource& source, AtspiNode window, const Gtk4Keyboard& keyboard) {
     AtspiNode entry = 0;
-    for (double waited = 0; !entry && waited < typingDeadline; waited += readInterval) {
+    for (Deadline deadline(typingDeadline); !entry && !deadline.passed();) {
         entry = Gtk4Toolkit::findShown(source, window,
                                        {AccessibleState::editable, AccessibleState::focused});
         if (!entry)
-            keyboard.wait(readInterval);
+            deadline.wait(keyboard);
     }
     return entry;
 }

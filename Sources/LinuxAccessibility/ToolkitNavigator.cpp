@@ -1,10 +1,17 @@
 #include "LinuxAccessibility/ToolkitNavigator.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace wayrune::ToolkitNavigator {
 
 namespace {
+
+// GTK shows the location entry on its next frame, some 25 ms after the chooser's action;
+// a chooser that has not shown it by then is not waited for any longer.
+constexpr auto locationEntryDeadline = std::chrono::milliseconds(500);
+constexpr auto locationEntryPoll = std::chrono::milliseconds(4);
 
 // The folder without trailing slashes; "/" stays "/".
 std::string withoutTrailingSlash(std::string folder) {
@@ -26,6 +33,20 @@ bool setAndActivate(AtspiSource& source, AtspiNode entry, const std::string& tex
     return entry && source.setTextContents(entry, text) && source.doAction(entry, "activate");
 }
 
+// The location entry of a GTK 3 Open dialog once it is on screen; 0 when it did not come.
+// It is the only shown editable text of an Open dialog: the popovers' fields are hidden.
+AtspiNode waitForLocationEntry(AtspiSource& source, AtspiNode window) {
+    const AccessibleStates entryStates{AccessibleState::showing, AccessibleState::editable};
+    const auto deadline = std::chrono::steady_clock::now() + locationEntryDeadline;
+    for (;;) {
+        if (const auto entry = source.findDescendant(window, entryStates, {"text"}))
+            return entry;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return 0;
+        std::this_thread::sleep_for(locationEntryPoll);
+    }
+}
+
 bool navigateGtk3Open(AtspiSource& source, const RecognisedDialog& dialog,
                       const std::string& folder) {
     const AccessibleStates shown{AccessibleState::showing};
@@ -34,9 +55,10 @@ bool navigateGtk3Open(AtspiSource& source, const RecognisedDialog& dialog,
         !source.doAction(chooser, "show_location")) {
         return false;
     }
-    // The only shown editable text of an Open dialog: the popovers' fields are hidden.
-    const AccessibleStates entryStates{AccessibleState::showing, AccessibleState::editable};
-    const auto entry = source.findDescendant(dialog.window, entryStates, {"text"});
+    // The entry holds the selected file's name when it appears, and GTK completes what is
+    // typed into it inline: the folder is set and activated at once, before a completion
+    // can be offered and taken for the user's choice.
+    const auto entry = waitForLocationEntry(source, dialog.window);
     return setAndActivate(source, entry, folder);
 }
 

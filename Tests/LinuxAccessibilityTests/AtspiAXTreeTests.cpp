@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
 
 #include "LinuxAccessibility/AtspiAXTree.hpp"
 #include "LinuxAccessibilityTests/RecordedTrees.hpp"
@@ -345,6 +348,65 @@ TEST(AtspiAXTreeTest, TracksTheFocusFromEvents) {
     const auto before = loaded.source.reads();
     EXPECT_EQ(tree.focusedElement(loaded.app), ok);
     EXPECT_LT(loaded.source.reads() - before, 10);  // no walk of the dialog
+}
+
+TEST(AtspiAXTreeTest, AnEventDeliveredWhileItAsksChangesNothingItHolds) {
+    Loaded loaded;
+    load(loaded, "zenity-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    // The driver's handler asks the tree again from within the event.
+    loaded.source.setEventHandler([&](const AtspiEvent&) { tree.application(loaded.pid); });
+    ASSERT_EQ(tree.application(loaded.pid), loaded.app);
+    loaded.source.removeApplication(loaded.app);
+    loaded.source.emitWithinNextStates({"object:state-changed:defunct", loaded.app, loaded.pid});
+    EXPECT_EQ(tree.application(loaded.pid), 0u);
+
+    // The dialog's window goes while its folder is being read.
+    Loaded other;
+    load(other, "zenity-save");
+    AtspiAXTree second(other.source, treeOptions({}));
+    other.source.setEventHandler([&](const AtspiEvent& event) { second.noteEvent(event); });
+    const auto window = second.windows(other.app).front();
+    ASSERT_EQ(second.attributes(window).identifier, "save-panel");
+    other.source.emitWithinNextStates({"window:destroy", window, other.pid}, 1);
+    EXPECT_EQ(second.attributes(window).document, std::nullopt);
+}
+
+TEST(AtspiAXTreeTest, GtksOwnSelectionInTheOpenDialogIsNotTheUsers) {
+    Loaded loaded;
+    load(loaded, "zenity-open");
+    // The user's last key or click, as the X11 session tells it: none yet.
+    std::optional<std::chrono::steady_clock::time_point> userInput;
+    auto options = treeOptions(recordedFolders);
+    options.secondsSinceUserInput = [&] {
+        if (!userInput)
+            return std::nan("");
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - *userInput).count();
+    };
+    AtspiAXTree tree(loaded.source, options);
+    const auto window = tree.windows(loaded.app).front();
+    const auto files = loaded.source.find("table", "Files");
+    ASSERT_EQ(loaded.source.selectedChildren(files).size(), 4u);  // GTK's first row
+
+    // The dialog appears showing its folder with the first row selected by GTK.
+    EXPECT_EQ(tree.attributes(window).document, "file://" + recordedFolder);
+    EXPECT_TRUE(tree.selectedChildren(files).empty());
+
+    // The user clicks in the dialog: the selection is theirs from now on.
+    userInput = std::chrono::steady_clock::now();
+    EXPECT_EQ(tree.selectedChildren(files), loaded.source.selectedChildren(files));
+
+    // GTK shows another folder and selects its first row again: not the user's, though
+    // the user did click before.
+    loaded.source.removeState(loaded.source.find("toggle button", "x"), AccessibleState::checked);
+    loaded.source.addState(loaded.source.find("toggle button", "w"), AccessibleState::checked);
+    EXPECT_TRUE(tree.selectedChildren(files).empty());
+    userInput = std::chrono::steady_clock::now();
+    EXPECT_EQ(tree.selectedChildren(files).size(), 4u);
+
+    // Without the user's input known, every selection is reported as the bus gives it.
+    AtspiAXTree withoutInput(loaded.source, treeOptions(recordedFolders));
+    EXPECT_EQ(withoutInput.selectedChildren(files).size(), 4u);
 }
 
 }  // namespace

@@ -163,6 +163,15 @@ TEST_F(Gtk4Dialog, ForgetsTheActiveWindowWhenItIsDeactivatedOrGone) {
     EXPECT_EQ(tree->focusedWindow(app), 0u);
 }
 
+TEST_F(Gtk4Dialog, AnotherDialogWithoutAPressedPathButtonIsNoFileDialog) {
+    load("gtk4-save");
+    source.removeState(pathButton("x"), AccessibleState::pressed);
+    const auto root = tree->attributes(window());
+    EXPECT_EQ(root.identifier, "");
+    EXPECT_EQ(root.document, std::nullopt);
+    EXPECT_EQ(tree->dialogOf(window()), nullptr);
+}
+
 TEST_F(Gtk4Dialog, IsNotTakenForAnotherToolkitsDialog) {
     auto recorded = recordedTree("gtk4-save");
     recorded["toolkitVersion"] = "3.24.38";  // the same shape from GTK 3 is not GTK 4's

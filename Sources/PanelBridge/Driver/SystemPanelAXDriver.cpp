@@ -102,6 +102,14 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSo
     treeOptions.windowFrame = [this](std::int32_t pid, const std::string& title) {
         return clientWindowFrame(pid, title);
     };
+    // GTK 3's Open dialog selects a file by itself; only the user's selection may stop an
+    // automatic jump, so the tree needs to know when the user last pressed or clicked.
+    if (x11 && x11->hasRawInput()) {
+        treeOptions.secondsSinceUserInput = [session = x11.get()] {
+            return std::fmin(session->secondsSinceLastKeyDown(),
+                             session->secondsSinceLastMouseUp());
+        };
+    }
     axTree = std::make_unique<AtspiAXTree>(*source, std::move(treeOptions));
     mapper = std::make_unique<AXNotificationMapper>(*axTree);
     source->setEventHandler([this](const AtspiEvent& event) { handleEvent(event); });
@@ -624,11 +632,13 @@ bool SystemPanelAXDriver::confirmSheet() {
     const auto window = sheet.window();
     const auto folder = sheet.text();
     sheet.close();
-    const auto* dialog = axTree->dialogOf(window);
-    if (!dialog)
+    const auto* recognised = axTree->dialogOf(window);
+    if (!recognised)
         return false;
+    // A copy: the navigator's questions may deliver events that forget the dialog.
+    const auto dialog = *recognised;
     return ToolkitNavigator::navigate(
-        axTree->source(), *dialog, folder,
+        axTree->source(), dialog, folder,
         [](const std::string& path) {
             std::error_code error;
             return std::filesystem::is_directory(path, error);

@@ -194,6 +194,10 @@ std::string FakeAtspiSource::accessibleId(AtspiNode node) {
     return {};
 }
 AccessibleStates FakeAtspiSource::states(AtspiNode node) {
+    if (withinStates && statesToSkip-- == 0) {
+        if (auto event = std::exchange(withinStates, std::nullopt))
+            emit(std::move(*event));
+    }
     const auto* found = at(node);
     return found ? found->states : AccessibleStates{AccessibleState::defunct};
 }

@@ -35,6 +35,12 @@ public:
     void setHung(AtspiNode application, bool hung);
     // Sends an event to the handler, as the bus would while dispatching.
     void emit(AtspiEvent event);
+    // Sends the event from within a later `states` call (the next one, or the one after
+    // `skipping` more), before it answers: libatspi delivers what arrived while it waits.
+    void emitWithinNextStates(AtspiEvent event, int skipping = 0) {
+        withinStates = std::move(event);
+        statesToSkip = skipping;
+    }
     // How many reads were made (every call but the event plumbing).
     std::int64_t reads() const { return readCount; }
 
@@ -107,6 +113,8 @@ private:
     std::set<AtspiNode> hungApps;
     AtspiNode next = 1;
     EventHandler handler;
+    std::optional<AtspiEvent> withinStates;
+    int statesToSkip = 0;
     mutable std::int64_t readCount = 0;
 };
 

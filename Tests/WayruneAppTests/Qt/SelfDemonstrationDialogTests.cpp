@@ -2,11 +2,14 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 #include <unistd.h>
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "PanelBridge/Driver/SystemPanelAXDriver.hpp"
@@ -219,6 +222,42 @@ TEST_F(SelfDemonstrationDialogTest, BarDocksToTheOwnDialogAndAChipMovesItKeeping
     EXPECT_EQ(demo.dialog()->directory().absolutePath().toStdString(), target.string());
     EXPECT_EQ(demo.nameField()->text(), typedName);
     EXPECT_FALSE(demo.closed);
+}
+
+TEST_F(SelfDemonstrationDialogTest, SourceAnswersOnTheMainThreadOnly) {
+    QtAccessibilitySource source;
+    const auto apps = source.applications();
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_EQ(source.role(apps.front()), "application");
+    // Qt's accessibility objects belong to the main thread: elsewhere nothing is read.
+    std::vector<AtspiNode> elsewhere{1};
+    std::string role = "unread";
+    std::thread other([&] {
+        elsewhere = source.applications();
+        role = source.role(apps.front());
+    });
+    other.join();
+    EXPECT_TRUE(elsewhere.empty());
+    EXPECT_EQ(role, "");
+}
+
+TEST_F(SelfDemonstrationDialogTest, SourceReportsTheSelectedRowsAViewShows) {
+    QStandardItemModel model;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        model.appendRow(new QStandardItem(QString::fromUtf8(name)));
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    view.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select);
+    QtAccessibilitySource source;
+    const auto node = QtAccessibilitySource::nodeOf(&view);
+    EXPECT_EQ(source.role(node), "tree");
+    auto selected = source.selectedChildren(node);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(source.name(selected.front()), "b.txt");
+    // A selected row the view does not show (filtered away) is not reported.
+    view.setRowHidden(1, QModelIndex(), true);
+    EXPECT_TRUE(source.selectedChildren(node).empty());
 }
 
 }  // namespace

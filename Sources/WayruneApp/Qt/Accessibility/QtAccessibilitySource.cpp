@@ -5,10 +5,12 @@
 #include <limits>
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QThread>
 #include <QWidget>
 
@@ -39,6 +41,23 @@ bool isOrdinaryWindow(const QWidget* widget) {
 
 QWidget* widgetOf(QAccessibleInterface* interface) {
     return interface ? qobject_cast<QWidget*>(interface->object()) : nullptr;
+}
+
+// The selected items of an item view that it shows. Qt's own list of selected cells maps
+// a selected row the view has not laid out (Qt's file dialog keeps the selection of a
+// name typed before its folder has loaded) to a row that does not exist, and warns.
+std::vector<QAccessibleInterface*> shownSelection(QAbstractItemView& view,
+                                                  QAccessibleTableInterface& table) {
+    std::vector<QAccessibleInterface*> cells;
+    if (view.selectionModel() == nullptr)
+        return cells;
+    for (const auto& index : view.selectionModel()->selectedIndexes()) {
+        if (index.parent() != view.rootIndex() || !view.visualRect(index).isValid())
+            continue;
+        if (auto* cell = table.cellAt(index.row(), index.column()))
+            cells.push_back(cell);
+    }
+    return cells;
 }
 
 }  // namespace
@@ -212,8 +231,15 @@ std::vector<AtspiNode> QtAccessibilitySource::selectedChildren(AtspiNode node) {
     auto* table = interface ? interface->tableInterface() : nullptr;
     if (!table)
         return {};
+    std::vector<QAccessibleInterface*> cells;
+    if (auto* view = qobject_cast<QAbstractItemView*>(widgetOf(interface))) {
+        cells = shownSelection(*view, *table);
+    } else {
+        const auto all = table->selectedCells();
+        cells.assign(all.begin(), all.end());
+    }
     std::vector<AtspiNode> selected;
-    for (auto* cell : table->selectedCells()) {
+    for (auto* cell : cells) {
         if (const auto number = nodeOf(cell))
             selected.push_back(number);
     }
