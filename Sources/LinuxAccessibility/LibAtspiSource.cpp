@@ -60,6 +60,7 @@ struct LibAtspiSource::Impl {
     AtspiNode next = 1;
     std::unordered_map<std::string, std::int32_t> pids;  // by bus name
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> failedUntil;
+    std::unordered_map<std::string, int> slowStreaks;  // requests in a row that ran out
     std::unordered_map<std::string, AtspiRole> rolesByName;
     // What an object cannot change while it lives (its role, its application, that
     // application's toolkit) is asked once; not its parent, as toolkits move objects (Qt
@@ -147,16 +148,14 @@ struct LibAtspiSource::Impl {
 
     // One request to an object's application. Many of the library's getters swallow the
     // error of a request that ran out of time and answer empty, so a request is also
-    // judged by how long it took: one that lasted the whole deadline ran out, and puts
-    // the application to rest as a reported timeout does. A busy application that
-    // answers within the deadline is not.
+    // judged by how long it took: one that lasted the whole deadline ran out.
     class Request {
     public:
         Request(Impl& impl, AtspiNode node)
             : impl(impl), object(impl.usable(node)), start(std::chrono::steady_clock::now()) {}
         ~Request() {
-            if (object && std::chrono::steady_clock::now() - start >= impl.slowRequest())
-                impl.rest(object);
+            if (object)
+                impl.judge(object, std::chrono::steady_clock::now() - start >= impl.slowRequest());
         }
         Request(const Request&) = delete;
         Request& operator=(const Request&) = delete;
@@ -173,6 +172,16 @@ struct LibAtspiSource::Impl {
     }
     void rest(AtspiAccessible* object) {
         failedUntil[busNameOf(object)] = std::chrono::steady_clock::now() + failFastPeriod;
+    }
+    // Two requests in a row that ran out: a hung application. One alone may be a busy
+    // one (a browser opening its dialog), which answers the next.
+    void judge(AtspiAccessible* object, bool ranOut) {
+        auto& streak = slowStreaks[busNameOf(object)];
+        streak = ranOut ? streak + 1 : 0;
+        if (streak >= 2) {
+            streak = 0;
+            rest(object);
+        }
     }
 
     // Consumes `error`; a timeout puts the object's application to rest.

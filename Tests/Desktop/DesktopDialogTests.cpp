@@ -217,8 +217,9 @@ TEST_F(DesktopDialogTest, AHungApplicationCostsOneDeadlineAndIsFollowedOnceItRun
     const auto window = windows->front();
 
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
-    // Within the deadline (250 ms), not the library's own 11.5 s.
-    EXPECT_LT(timed([&] { driver.attributes(window); }), 1.0);
+    // Two requests run out (250 ms each), not the library's own 11.5 s, before the
+    // application is left alone.
+    EXPECT_LT(timed([&] { driver.attributes(window); }), 1.5);
     double slowest = 0;
     for (int i = 0; i < 10; ++i) {
         slowest = std::max(slowest, timed([&] { driver.attributes(window); }));
