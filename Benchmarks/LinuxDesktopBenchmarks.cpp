@@ -158,11 +158,17 @@ private:
     std::uint64_t sequence = 0;                                // guarded by mutex
 };
 
-// One pass of the tree scanner over the dialog, as every detection pass makes.
+// One pass of the tree scanner over the dialog, as every detection pass makes, with the
+// bus requests it makes.
 void BM_ScannerPassGtk3Save(benchmark::State& state) {
     VirtualClock clock{wallNow()};
     VirtualLoop loop{clock};
-    SystemPanelAXDriver driver(loop);
+    auto source = std::make_unique<LibAtspiSource>();
+    auto* bus = source.get();
+    SystemPanelAXDriver driver(
+        loop, std::move(source),
+        X11Session::open([&loop](std::function<void()> work) { loop.post(std::move(work)); }),
+        SystemPanelAXDriver::Options{fs::temp_directory_path().string(), 0, nullptr, true});
     const auto pid = startZenity(folder());
     std::optional<AXNodeRef> window;
     runUntil(loop, clock, 5.0, [&] {
@@ -180,12 +186,17 @@ void BM_ScannerPassGtk3Save(benchmark::State& state) {
     }
     const AXTreeScanner scanner;
     std::size_t nodes = 0;
+    const auto before = bus->requestsMade();
+    std::int64_t passes = 0;
     for (auto _ : state) {
         const auto result = scanner.scan(*window, driver);
         nodes = result.buttons.size() + result.textFields.size() + result.staticTexts.size();
         benchmark::DoNotOptimize(result);
+        ++passes;
     }
     state.counters["controls"] = static_cast<double>(nodes);
+    if (passes > 0)
+        state.counters["requests"] = static_cast<double>(bus->requestsMade() - before) / passes;
     stop(pid);
 }
 BENCHMARK(BM_ScannerPassGtk3Save)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -13,6 +13,9 @@ namespace {
 // A window that is not (yet) a recognised dialog is looked at again after this long: a
 // dialog's tree is still being built when its first event arrives.
 constexpr auto recognitionRetry = std::chrono::milliseconds(700);
+// How long the "Look in" text read for a Qt dialog's document also answers for the
+// pop-up itself: longer than one pass over the dialog.
+constexpr auto lookInReuse = std::chrono::milliseconds(500);
 // The most children of a list or table that are examined for shown items.
 constexpr std::int32_t maxCollectionChildren = 200;
 
@@ -449,6 +452,12 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
             if (folder)
                 record.document = ToolkitDialogs::fileURL(*folder);
             noteFolderShown(node, folder);
+            if (dialog->lookIn) {
+                if (folder)
+                    lookInReads[dialog->lookIn] = {*folder, std::chrono::steady_clock::now()};
+                else
+                    lookInReads.erase(dialog->lookIn);
+            }
         }
     }
 
@@ -465,7 +474,16 @@ AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node, AccessibleStates state
         }
         record.value = std::move(name);
     } else if (role.role == "AXPopUpButton") {
-        record.value = busSource.name(node);
+        // Qt's "Look in" is also the window's document. Both are read from the one control
+        // in a pass: read twice, a folder change in between would set them at odds.
+        const auto read =
+            dialog && node == dialog->lookIn ? lookInReads.find(node) : lookInReads.end();
+        if (read != lookInReads.end() &&
+            std::chrono::steady_clock::now() - read->second.at < lookInReuse) {
+            record.value = read->second.path;
+        } else {
+            record.value = busSource.name(node);
+        }
         // Qt's "Look in" shows the whole path where the system dialog's pop-up shows the
         // folder's name; the path itself is the window's document.
         if (dialog && node == dialog->lookIn && record.value->size() > 1) {
@@ -565,6 +583,9 @@ const RecognisedDialog* AtspiAXTree::dialogOf(AtspiNode window) {
 }
 
 void AtspiAXTree::forgetWindow(AtspiNode window) {
+    if (const auto found = recognitions.find(window);
+        found != recognitions.end() && found->second.dialog && found->second.dialog->lookIn)
+        lookInReads.erase(found->second.dialog->lookIn);
     recognitions.erase(window);
     std::erase_if(dialogWindowOf, [&](const auto& entry) { return entry.second == window; });
 }

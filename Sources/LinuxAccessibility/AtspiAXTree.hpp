@@ -158,6 +158,12 @@ private:
     // none at all, and each question is a round trip.
     std::unordered_map<std::int32_t, int> emptyIdentifiers;
     std::unordered_map<AtspiNode, Recognition> recognitions;
+    // The folder each Qt "Look in" showed when its window's document was last read.
+    struct LookInRead {
+        std::string path;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<AtspiNode, LookInRead> lookInReads;
     std::unordered_map<AtspiNode, AtspiNode> dialogWindowOf;  // tagged object → its window
     std::unordered_map<AtspiNode, bool> gtk4Applications;
     std::unordered_map<std::int32_t, bool> gtk4Processes;  // forgotten when it leaves the bus

@@ -104,6 +104,10 @@ public:
                                      const std::vector<std::string>& roles,
                                      std::int32_t limit = 400);
 
+    // Whether the object's application answers requests: false while it is left alone
+    // after one ran out of time (its empty answers then say nothing about its objects).
+    virtual bool isResponding(AtspiNode) { return true; }
+
     // Acting; false when the object refuses or cannot be reached.
     virtual bool doAction(AtspiNode node, std::string_view actionName) = 0;
     virtual bool setTextContents(AtspiNode node, const std::string& text) = 0;

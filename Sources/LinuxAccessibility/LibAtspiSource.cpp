@@ -48,6 +48,9 @@ std::map<std::string, std::string> takeTable(GHashTable* table) {
     return result;
 }
 
+// The deadline of every request, as last given to the library.
+int requestTimeout = LibAtspiSource::defaultRequestTimeoutMilliseconds;
+
 }  // namespace
 
 struct LibAtspiSource::Impl {
@@ -57,9 +60,24 @@ struct LibAtspiSource::Impl {
     AtspiNode next = 1;
     std::unordered_map<std::string, std::int32_t> pids;  // by bus name
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> failedUntil;
+    std::unordered_map<std::string, int> slowStreaks;  // requests in a row that ran out
     std::unordered_map<std::string, AtspiRole> rolesByName;
+    // What an object cannot change while it lives (its role, its application, that
+    // application's toolkit) is asked once; not its parent, as toolkits move objects (Qt
+    // makes widgets as windows of their own and then places them). Its states are taken
+    // again once `statesReuse` has passed or an event of its own or its parent's arrived:
+    // a pass reads an object's states several times within microseconds.
+    std::unordered_map<AtspiNode, std::string> roles;
+    std::unordered_map<AtspiNode, AtspiNode> applications;
+    std::unordered_map<AtspiNode, std::string> toolkits;
+    struct StatesRead {
+        AccessibleStates states;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<AtspiNode, StatesRead> recentStates;
     EventHandler handler;
     AtspiEventListener* listener = nullptr;
+    std::uint64_t requests = 0;
 
     ~Impl() {
         if (listener) {
@@ -124,7 +142,46 @@ struct LibAtspiSource::Impl {
         }
         if (pidOfBus(object) == selfPID)
             return nullptr;
+        ++requests;
         return object;
+    }
+
+    // One request to an object's application. Many of the library's getters swallow the
+    // error of a request that ran out of time and answer empty, so a request is also
+    // judged by how long it took: one that lasted the whole deadline ran out.
+    class Request {
+    public:
+        Request(Impl& impl, AtspiNode node)
+            : impl(impl), object(impl.usable(node)), start(std::chrono::steady_clock::now()) {}
+        ~Request() {
+            if (object)
+                impl.judge(object, std::chrono::steady_clock::now() - start >= impl.slowRequest());
+        }
+        Request(const Request&) = delete;
+        Request& operator=(const Request&) = delete;
+        AtspiAccessible* get() const { return object; }
+
+    private:
+        Impl& impl;
+        AtspiAccessible* object;
+        std::chrono::steady_clock::time_point start;
+    };
+
+    static std::chrono::milliseconds slowRequest() {
+        return std::chrono::milliseconds(requestTimeout);
+    }
+    void rest(AtspiAccessible* object) {
+        failedUntil[busNameOf(object)] = std::chrono::steady_clock::now() + failFastPeriod;
+    }
+    // Two requests in a row that ran out: a hung application. One alone may be a busy
+    // one (a browser opening its dialog), which answers the next.
+    void judge(AtspiAccessible* object, bool ranOut) {
+        auto& streak = slowStreaks[busNameOf(object)];
+        streak = ranOut ? streak + 1 : 0;
+        if (streak >= 2) {
+            streak = 0;
+            rest(object);
+        }
     }
 
     // Consumes `error`; a timeout puts the object's application to rest.
@@ -142,7 +199,7 @@ struct LibAtspiSource::Impl {
                              message.find("timeout") != std::string::npos ||
                              message.find("timed out") != std::string::npos;
         if (timeout && object)
-            failedUntil[busNameOf(object)] = std::chrono::steady_clock::now() + failFastPeriod;
+            rest(object);
         g_error_free(error);
         return true;
     }
@@ -150,7 +207,8 @@ struct LibAtspiSource::Impl {
     // One text of an object through a libatspi getter; empty when the object may not be
     // asked or the call fails.
     std::string text(AtspiNode node, gchar* (*getter)(AtspiAccessible*, GError**)) {
-        auto* object = usable(node);
+        const Request request(*this, node);
+        auto* object = request.get();
         if (!object)
             return {};
         GError* error = nullptr;
@@ -172,6 +230,20 @@ struct LibAtspiSource::Impl {
         return found->second;
     }
 
+    // Drops what an event may have made stale about its source and child.
+    void noteChange(AtspiNode source, AtspiNode child) {
+        recentStates.erase(source);
+        if (child)
+            recentStates.erase(child);
+    }
+
+    void forgetFacts(AtspiNode node) {
+        roles.erase(node);
+        applications.erase(node);
+        toolkits.erase(node);
+        recentStates.erase(node);
+    }
+
     static void onEvent(::AtspiEvent* event, void* data);
 };
 
@@ -191,11 +263,17 @@ void LibAtspiSource::Impl::onEvent(::AtspiEvent* event, void* data) {
         if (auto* child = static_cast<AtspiAccessible*>(g_value_get_object(&event->any_data)))
             copy.child = self->wrap(static_cast<AtspiAccessible*>(g_object_ref(child)));
     }
+    self->noteChange(copy.source, copy.child);
     const auto handler = self->handler;
     handler(copy);
 }
 
+std::uint64_t LibAtspiSource::requestsMade() const {
+    return impl->requests;
+}
+
 void LibAtspiSource::setRequestTimeout(int milliseconds) {
+    requestTimeout = milliseconds;
     atspi_set_timeout(milliseconds, milliseconds);
 }
 
@@ -244,18 +322,29 @@ std::optional<std::int32_t> LibAtspiSource::processOf(AtspiNode node) {
 }
 
 AtspiNode LibAtspiSource::applicationOf(AtspiNode node) {
-    auto* object = impl->usable(node);
+    if (const auto known = impl->applications.find(node); known != impl->applications.end())
+        return known->second;
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return 0;
     GError* error = nullptr;
     AtspiAccessible* app = atspi_accessible_get_application(object, &error);
     if (impl->failed(object, error))
         return 0;
-    return impl->wrap(app);
+    const auto number = impl->wrap(app);
+    if (number)
+        impl->applications[node] = number;
+    return number;
 }
 
 std::string LibAtspiSource::toolkitName(AtspiNode application) {
-    return impl->text(application, atspi_accessible_get_toolkit_name);
+    if (const auto known = impl->toolkits.find(application); known != impl->toolkits.end())
+        return known->second;
+    auto name = impl->text(application, atspi_accessible_get_toolkit_name);
+    if (!name.empty())
+        impl->toolkits[application] = name;
+    return name;
 }
 
 std::string LibAtspiSource::toolkitVersion(AtspiNode application) {
@@ -263,16 +352,21 @@ std::string LibAtspiSource::toolkitVersion(AtspiNode application) {
 }
 
 std::string LibAtspiSource::role(AtspiNode node) {
-    auto* object = impl->usable(node);
+    if (const auto known = impl->roles.find(node); known != impl->roles.end())
+        return known->second;
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return {};
     GError* error = nullptr;
     const AtspiRole value = atspi_accessible_get_role(object, &error);
     if (impl->failed(object, error))
         return {};
-    if (value == ATSPI_ROLE_DESKTOP_FRAME)
-        return "desktop frame";
-    return takeString(atspi_role_get_name(value));
+    auto name = value == ATSPI_ROLE_DESKTOP_FRAME ? std::string("desktop frame")
+                                                  : takeString(atspi_role_get_name(value));
+    if (!name.empty())
+        impl->roles[node] = name;
+    return name;
 }
 
 std::string LibAtspiSource::name(AtspiNode node) {
@@ -288,7 +382,14 @@ std::string LibAtspiSource::accessibleId(AtspiNode node) {
 }
 
 AccessibleStates LibAtspiSource::states(AtspiNode node) {
-    auto* object = impl->usable(node);
+    const auto now = std::chrono::steady_clock::now();
+    if (const auto recent = impl->recentStates.find(node); recent != impl->recentStates.end()) {
+        if (now - recent->second.at < statesReuse)
+            return recent->second.states;
+        impl->recentStates.erase(recent);
+    }
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return {AccessibleState::defunct};
     AtspiStateSet* set = atspi_accessible_get_state_set(object);
@@ -306,11 +407,14 @@ AccessibleStates LibAtspiSource::states(AtspiNode node) {
         g_array_free(list, TRUE);
     g_object_unref(set);
     result = AccessibleStates(bits);
+    if (!result.has(AccessibleState::defunct))
+        impl->recentStates[node] = {result, now};
     return result;
 }
 
 AtspiNode LibAtspiSource::parent(AtspiNode node) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return 0;
     GError* error = nullptr;
@@ -321,7 +425,8 @@ AtspiNode LibAtspiSource::parent(AtspiNode node) {
 }
 
 std::int32_t LibAtspiSource::childCount(AtspiNode node) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return 0;
     GError* error = nullptr;
@@ -332,7 +437,8 @@ std::int32_t LibAtspiSource::childCount(AtspiNode node) {
 }
 
 AtspiNode LibAtspiSource::childAt(AtspiNode node, std::int32_t index) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return 0;
     GError* error = nullptr;
@@ -343,7 +449,8 @@ AtspiNode LibAtspiSource::childAt(AtspiNode node, std::int32_t index) {
 }
 
 std::optional<AtspiRect> LibAtspiSource::extents(AtspiNode node) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return std::nullopt;
     AtspiComponent* component = atspi_accessible_get_component_iface(object);
@@ -361,7 +468,8 @@ std::optional<AtspiRect> LibAtspiSource::extents(AtspiNode node) {
 }
 
 std::optional<AtspiText> LibAtspiSource::text(AtspiNode node) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return std::nullopt;
     ::AtspiText* iface = atspi_accessible_get_text_iface(object);
@@ -404,7 +512,8 @@ std::optional<AtspiText> LibAtspiSource::text(AtspiNode node) {
 }
 
 bool LibAtspiSource::isEditableText(AtspiNode node) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return false;
     AtspiEditableText* iface = atspi_accessible_get_editable_text_iface(object);
@@ -416,7 +525,8 @@ bool LibAtspiSource::isEditableText(AtspiNode node) {
 
 std::vector<AtspiNode> LibAtspiSource::labelledBy(AtspiNode node) {
     std::vector<AtspiNode> result;
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return result;
     GError* error = nullptr;
@@ -437,7 +547,8 @@ std::vector<AtspiNode> LibAtspiSource::labelledBy(AtspiNode node) {
 }
 
 std::map<std::string, std::string> LibAtspiSource::attributes(AtspiNode node) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return {};
     GError* error = nullptr;
@@ -448,7 +559,8 @@ std::map<std::string, std::string> LibAtspiSource::attributes(AtspiNode node) {
 }
 
 std::map<std::string, std::string> LibAtspiSource::documentAttributes(AtspiNode node) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return {};
     AtspiDocument* document = atspi_accessible_get_document_iface(object);
@@ -464,7 +576,8 @@ std::map<std::string, std::string> LibAtspiSource::documentAttributes(AtspiNode 
 
 std::vector<AtspiNode> LibAtspiSource::selectedChildren(AtspiNode node) {
     std::vector<AtspiNode> result;
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return result;
     AtspiSelection* selection = atspi_accessible_get_selection_iface(object);
@@ -488,7 +601,8 @@ std::vector<AtspiNode> LibAtspiSource::selectedChildren(AtspiNode node) {
 
 std::vector<std::string> LibAtspiSource::actions(AtspiNode node) {
     std::vector<std::string> result;
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return result;
     AtspiAction* action = atspi_accessible_get_action_iface(object);
@@ -511,12 +625,22 @@ std::vector<std::string> LibAtspiSource::actions(AtspiNode node) {
 AtspiNode LibAtspiSource::findDescendant(AtspiNode root, AccessibleStates required,
                                          const std::vector<std::string>& roles,
                                          std::int32_t limit) {
-    auto* object = impl->usable(root);
-    if (!object)
-        return 0;
-    AtspiCollection* collection = atspi_accessible_get_collection_iface(object);
+    AtspiCollection* collection = nullptr;
+    {
+        const Impl::Request probe(*impl, root);
+        if (!probe.get())
+            return 0;
+        collection = atspi_accessible_get_collection_iface(probe.get());
+    }
+    // Without Collection (Qt, GTK 4) the walk is many requests, each judged on its own.
     if (!collection)
         return AtspiSource::findDescendant(root, required, roles, limit);
+    const Impl::Request request(*impl, root);
+    auto* object = request.get();
+    if (!object) {
+        g_object_unref(collection);
+        return 0;
+    }
     GArray* stateList = g_array_new(FALSE, FALSE, sizeof(AtspiStateType));
     for (int bit = 0; bit < 64; ++bit) {
         if (required.bits() & (std::uint64_t{1} << bit)) {
@@ -557,8 +681,18 @@ AtspiNode LibAtspiSource::findDescendant(AtspiNode root, AccessibleStates requir
     return found;
 }
 
+bool LibAtspiSource::isResponding(AtspiNode node) {
+    const auto found = impl->objects.find(node);
+    if (found == impl->objects.end())
+        return true;
+    const auto resting = impl->failedUntil.find(Impl::busNameOf(found->second));
+    return resting == impl->failedUntil.end() ||
+           std::chrono::steady_clock::now() >= resting->second;
+}
+
 bool LibAtspiSource::doAction(AtspiNode node, std::string_view actionName) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return false;
     AtspiAction* action = atspi_accessible_get_action_iface(object);
@@ -584,7 +718,8 @@ bool LibAtspiSource::doAction(AtspiNode node, std::string_view actionName) {
 }
 
 bool LibAtspiSource::setTextContents(AtspiNode node, const std::string& text) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return false;
     AtspiEditableText* iface = atspi_accessible_get_editable_text_iface(object);
@@ -597,7 +732,8 @@ bool LibAtspiSource::setTextContents(AtspiNode node, const std::string& text) {
 }
 
 bool LibAtspiSource::setSelection(AtspiNode node, std::int64_t start, std::int64_t end) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return false;
     ::AtspiText* iface = atspi_accessible_get_text_iface(object);
@@ -624,7 +760,8 @@ bool LibAtspiSource::setSelection(AtspiNode node, std::int64_t start, std::int64
 }
 
 bool LibAtspiSource::grabFocus(AtspiNode node) {
-    auto* object = impl->usable(node);
+    const Impl::Request request(*impl, node);
+    auto* object = request.get();
     if (!object)
         return false;
     AtspiComponent* component = atspi_accessible_get_component_iface(object);
@@ -673,6 +810,7 @@ void LibAtspiSource::forget(AtspiNode node) {
     if (found == impl->objects.end())
         return;
     std::erase_if(impl->numbers, [&](const auto& entry) { return entry.second == node; });
+    impl->forgetFacts(node);
     g_object_unref(found->second);
     impl->objects.erase(found);
 }

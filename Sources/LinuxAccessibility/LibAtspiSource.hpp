@@ -15,7 +15,9 @@ namespace wayrune {
 // application cannot stall a pass of hundreds of reads. Objects of this process are never
 // asked: its own event loop is the one that would have to answer, and it is blocked in
 // the request. Without a session or accessibility bus the source is unavailable and
-// every call gives its empty result at once. Main thread only.
+// every call gives its empty result at once. What an object cannot change (its role, its
+// application and toolkit) is asked once and its states are reused for a few milliseconds: a pass
+// of hundreds of reads asks each of them several times. Main thread only.
 class LibAtspiSource final : public AtspiSource {
 public:
     // `selfPID` is this process (0: getpid()).
@@ -25,6 +27,9 @@ public:
     LibAtspiSource& operator=(const LibAtspiSource&) = delete;
 
     bool isAvailable() const { return available; }
+    // How many objects were asked something so far (about one round trip each; requests
+    // answered from what is known are not counted).
+    std::uint64_t requestsMade() const;
 
     // The deadline of every request unless a reader asks for another.
     static constexpr int defaultRequestTimeoutMilliseconds = 250;
@@ -56,6 +61,7 @@ public:
     AtspiNode findDescendant(AtspiNode root, AccessibleStates required,
                              const std::vector<std::string>& roles,
                              std::int32_t limit = 400) override;
+    bool isResponding(AtspiNode node) override;
     bool doAction(AtspiNode node, std::string_view actionName) override;
     bool setTextContents(AtspiNode node, const std::string& text) override;
     bool setSelection(AtspiNode node, std::int64_t start, std::int64_t end) override;
@@ -67,6 +73,10 @@ public:
 
     // How long an application that timed out is left alone.
     static constexpr std::chrono::seconds failFastPeriod{3};
+    // How long an object's states, once read, answer for it (unless it sends an event):
+    // long enough for the reads of one object in a pass, shorter than any wait of those
+    // that watch for a change (GTK 4 does not announce every change).
+    static constexpr std::chrono::milliseconds statesReuse{5};
 
 private:
     struct Impl;

@@ -17,11 +17,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace wayrune {
 
 namespace {
+
+// What the wake pipe carries to the reader thread.
+constexpr char stopRequest = 1;
+constexpr char syncRequest = 2;
 
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -175,7 +180,7 @@ static int ignoreXErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
-X11Session::X11Session(Post post) : post(std::move(post)) {
+X11Session::X11Session(Post post) : post(std::move(post)), keys(std::make_shared<KeyQueue>()) {
     XInitThreads();
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -232,12 +237,11 @@ X11Session::~X11Session() {
     }
     {
         const std::lock_guard lock(handlerLock);
-        keyHandler.reset();
         rootHandler.reset();
     }
+    setKeyHandler(nullptr);
     if (reader.joinable()) {
-        const char byte = 1;
-        [[maybe_unused]] const auto written = write(wakeFds[1], &byte, 1);
+        [[maybe_unused]] const auto written = write(wakeFds[1], &stopRequest, 1);
         reader.join();
     }
     for (const int fd : wakeFds) {
@@ -246,73 +250,154 @@ X11Session::~X11Session() {
     }
 }
 
+struct X11Session::KeyQueue {
+    std::mutex lock;
+    std::deque<std::pair<std::uint16_t, std::uint64_t>> pending;  // guarded by lock
+    std::shared_ptr<KeyHandler> handler;                          // guarded by lock
+};
+
+void X11Session::deliverKeys(const std::shared_ptr<KeyQueue>& queue) {
+    std::deque<std::pair<std::uint16_t, std::uint64_t>> taken;
+    std::shared_ptr<KeyHandler> handler;
+    {
+        const std::lock_guard lock(queue->lock);
+        taken.swap(queue->pending);
+        handler = queue->handler;
+    }
+    if (!handler)
+        return;
+    for (const auto& [code, flags] : taken)
+        (*handler)(code, flags);
+}
+
+void X11Session::readPendingEvents(std::uint64_t& modifiers) {
+    Display* display = input->display;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == PropertyNotify && event.xproperty.window == input->root) {
+            std::optional<RootChange> change;
+            if (event.xproperty.atom == input->activeWindow)
+                change = RootChange::activeWindow;
+            else if (event.xproperty.atom == input->clientList)
+                change = RootChange::clientList;
+            if (change) {
+                std::weak_ptr<RootHandler> weak;
+                {
+                    const std::lock_guard lock(handlerLock);
+                    weak = rootHandler;
+                }
+                post([weak, change = *change] {
+                    if (auto handler = weak.lock())
+                        (*handler)(change);
+                });
+            }
+            continue;
+        }
+        if (event.type != GenericEvent || event.xcookie.extension != xinputOpcode)
+            continue;
+        if (!XGetEventData(display, &event.xcookie))
+            continue;
+        const auto* raw = static_cast<XIRawEvent*>(event.xcookie.data);
+        const auto keycode = static_cast<KeyCode>(raw->detail);
+        if (raw->sourceid == xtestKeyboard && xtestKeyboard >= 0) {
+            XFreeEventData(display, &event.xcookie);
+            continue;
+        }
+        if (event.xcookie.evtype == XI_RawButtonRelease && raw->detail == 1) {
+            lastMouseUp = monotonicSeconds();
+        } else if (event.xcookie.evtype == XI_RawKeyPress ||
+                   event.xcookie.evtype == XI_RawKeyRelease) {
+            const KeySym symbol = XkbKeycodeToKeysym(display, keycode, 0, 0);
+            const auto flag = modifierFlagOf(symbol);
+            const bool press = event.xcookie.evtype == XI_RawKeyPress;
+            if (flag) {
+                modifiers = press ? (modifiers | flag) : (modifiers & ~flag);
+            } else if (press) {
+                lastKeyDown = monotonicSeconds();
+                bool wanted = false;
+                {
+                    const std::lock_guard lock(keys->lock);
+                    if (keys->handler) {
+                        keys->pending.emplace_back(keyCodeOf(symbol), modifiers);
+                        wanted = true;
+                    }
+                }
+                if (wanted) {
+                    post([weak = std::weak_ptr<KeyQueue>(keys)] {
+                        if (auto queue = weak.lock())
+                            deliverKeys(queue);
+                    });
+                }
+            }
+        }
+        XFreeEventData(display, &event.xcookie);
+    }
+}
+
 void X11Session::readInput() {
     Display* display = input->display;
     const int xfd = ConnectionNumber(display);
     std::uint64_t modifiers = 0;
     for (;;) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == PropertyNotify && event.xproperty.window == input->root) {
-                std::optional<RootChange> change;
-                if (event.xproperty.atom == input->activeWindow)
-                    change = RootChange::activeWindow;
-                else if (event.xproperty.atom == input->clientList)
-                    change = RootChange::clientList;
-                if (change) {
-                    std::weak_ptr<RootHandler> weak;
-                    {
-                        const std::lock_guard lock(handlerLock);
-                        weak = rootHandler;
-                    }
-                    post([weak, change = *change] {
-                        if (auto handler = weak.lock())
-                            (*handler)(change);
-                    });
-                }
-                continue;
-            }
-            if (event.type != GenericEvent || event.xcookie.extension != xinputOpcode)
-                continue;
-            if (!XGetEventData(display, &event.xcookie))
-                continue;
-            const auto* raw = static_cast<XIRawEvent*>(event.xcookie.data);
-            const auto keycode = static_cast<KeyCode>(raw->detail);
-            if (raw->sourceid == xtestKeyboard && xtestKeyboard >= 0) {
-                XFreeEventData(display, &event.xcookie);
-                continue;
-            }
-            if (event.xcookie.evtype == XI_RawButtonRelease && raw->detail == 1) {
-                lastMouseUp = monotonicSeconds();
-            } else if (event.xcookie.evtype == XI_RawKeyPress ||
-                       event.xcookie.evtype == XI_RawKeyRelease) {
-                const KeySym symbol = XkbKeycodeToKeysym(display, keycode, 0, 0);
-                const auto flag = modifierFlagOf(symbol);
-                const bool press = event.xcookie.evtype == XI_RawKeyPress;
-                if (flag) {
-                    modifiers = press ? (modifiers | flag) : (modifiers & ~flag);
-                } else if (press) {
-                    lastKeyDown = monotonicSeconds();
-                    std::weak_ptr<KeyHandler> weak;
-                    {
-                        const std::lock_guard lock(handlerLock);
-                        weak = keyHandler;
-                    }
-                    post([weak, code = keyCodeOf(symbol), flags = modifiers] {
-                        if (auto handler = weak.lock())
-                            (*handler)(code, flags);
-                    });
-                }
-            }
-            XFreeEventData(display, &event.xcookie);
-        }
+        readPendingEvents(modifiers);
         std::array<pollfd, 2> fds{pollfd{xfd, POLLIN, 0}, pollfd{wakeFds[0], POLLIN, 0}};
         if (poll(fds.data(), fds.size(), -1) < 0)
             continue;
-        if (fds[1].revents != 0 || (fds[0].revents & (POLLERR | POLLHUP)) != 0)
-            return;
+        if ((fds[0].revents & (POLLERR | POLLHUP)) != 0)
+            break;
+        if (fds[1].revents == 0)
+            continue;
+        bool stop = false;
+        bool sync = false;
+        std::array<char, 64> requests{};
+        for (;;) {
+            const auto count = read(wakeFds[0], requests.data(), requests.size());
+            if (count <= 0)
+                break;
+            for (ssize_t i = 0; i < count; ++i) {
+                stop = stop || requests[static_cast<std::size_t>(i)] == stopRequest;
+                sync = sync || requests[static_cast<std::size_t>(i)] == syncRequest;
+            }
+        }
+        if (stop)
+            break;
+        if (sync) {
+            std::uint64_t asked = 0;
+            {
+                const std::lock_guard lock(syncLock);
+                asked = syncsRequested;
+            }
+            // The reply comes after every event the server generated before the request.
+            XSync(display, False);
+            readPendingEvents(modifiers);
+            {
+                const std::lock_guard lock(syncLock);
+                syncsAnswered = std::max(syncsAnswered, asked);
+            }
+            syncAnswered.notify_all();
+        }
     }
+    // Whoever waits for a handshake stops waiting.
+    {
+        const std::lock_guard lock(syncLock);
+        syncsAnswered = std::numeric_limits<std::uint64_t>::max();
+    }
+    syncAnswered.notify_all();
+}
+
+bool X11Session::syncInput(std::chrono::milliseconds bound) {
+    if (!reader.joinable())
+        return false;
+    std::unique_lock lock(syncLock);
+    const auto ticket = ++syncsRequested;
+    if (write(wakeFds[1], &syncRequest, 1) != 1)
+        return false;
+    const bool answered =
+        syncAnswered.wait_for(lock, bound, [&] { return syncsAnswered >= ticket; });
+    lock.unlock();
+    deliverKeys(keys);
+    return answered;
 }
 
 std::pair<unsigned char, bool> X11Session::keyCodeFor(unsigned long symbol) {
@@ -516,8 +601,10 @@ double X11Session::secondsSinceLastMouseUp() const {
 }
 
 void X11Session::setKeyHandler(KeyHandler handler) {
-    const std::lock_guard lock(handlerLock);
-    keyHandler = handler ? std::make_shared<KeyHandler>(std::move(handler)) : nullptr;
+    const std::lock_guard lock(keys->lock);
+    keys->handler = handler ? std::make_shared<KeyHandler>(std::move(handler)) : nullptr;
+    if (!keys->handler)
+        keys->pending.clear();
 }
 
 void X11Session::setRootHandler(RootHandler handler) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -73,15 +76,30 @@ public:
     bool isEscapeDown();
 
     // Seconds since the last key-down / left-button release of the user; NaN before any.
+    // As far as the reader thread has got: `syncInput` first for an answer that is current.
     double secondsSinceLastKeyDown() const;
     double secondsSinceLastMouseUp() const;
+    // Brings the raw input up to the moment of the call: a round trip on the reader's
+    // connection (the server sends every event it generated before the reply), the reader
+    // thread's handshake once it has taken them in, then the key handler for every key
+    // still queued, here on the calling thread (the main thread). A dialog closed by a
+    // click reaches us over the bus, which can overtake a reader thread that has not been
+    // scheduled yet; without this its click would be judged missing. False when there is
+    // no reader or it did not answer within `bound`.
+    bool syncInput(std::chrono::milliseconds bound = std::chrono::milliseconds(100));
+    // The key handler runs on the main thread, for each key in the order typed.
     void setKeyHandler(KeyHandler handler);
     void setRootHandler(RootHandler handler);
 
 private:
     struct Connection;
     explicit X11Session(Post post);
+    struct KeyQueue;
     void readInput();
+    // Takes in the events the reader's connection holds (`modifiers`: those held).
+    void readPendingEvents(std::uint64_t& modifiers);
+    // Delivers the queued keys to the key handler on the calling thread.
+    static void deliverKeys(const std::shared_ptr<KeyQueue>& queue);
     // The key code typing `symbol` and whether it needs Shift; 0 when the map lacks it.
     std::pair<unsigned char, bool> keyCodeFor(unsigned long symbol);
     unsigned char remapSpareKeyCode(unsigned long symbol);
@@ -102,8 +120,15 @@ private:
     std::atomic<double> lastKeyDown{-1};
     std::atomic<double> lastMouseUp{-1};
     std::mutex handlerLock;
-    std::shared_ptr<KeyHandler> keyHandler;    // guarded by handlerLock
     std::shared_ptr<RootHandler> rootHandler;  // guarded by handlerLock
+    // The keys read but not yet handed to the key handler, and that handler; shared with
+    // the deliveries posted to the main thread, which may run after the session has gone.
+    std::shared_ptr<KeyQueue> keys;
+    // Sync handshakes: requested by the caller, answered by the reader thread.
+    std::mutex syncLock;
+    std::condition_variable syncAnswered;
+    std::uint64_t syncsRequested = 0;  // guarded by syncLock
+    std::uint64_t syncsAnswered = 0;   // guarded by syncLock
 };
 
 }  // namespace wayrune

@@ -171,9 +171,13 @@ TEST_F(DesktopDialogTest, ZenitySaveJumpsWithTheFileNameKept) {
     EXPECT_EQ(zenity.printed(), target + "/report.txt\n");
 }
 
-// Off until a race is mended: now and then the dialog's window goes before the raw-input
-// thread has delivered the click on OK, so a Save the user confirmed is judged
-// "dismissed, not confirmed" and no awaiting-save follows.
+// The dialog's end reaches the bridge over the bus, which can overtake the raw-input
+// reader's news of the click on OK; the click must still count (X11InputTest shows the
+// reader is synchronised). zenity only prints the choice and quits; the program that ran
+// it saves the file as soon as it has read it, and reaps zenity after that (a process
+// that has quit and been reaped is not scanned, and its termination ends its dialog
+// unconfirmed). Off while one run in five or so still ends "dismissed, not confirmed"
+// without an awaiting-save: the cause is not yet known.
 TEST_F(DesktopDialogTest, DISABLED_ZenitySaveConfirmedThroughTheFileSystem) {
     auto& zenity = launch({"zenity", "--file-selection", "--save", "--title", "Export",
                            "--filename=" + (work / "x" / "report.txt").string()});
@@ -181,17 +185,80 @@ TEST_F(DesktopDialogTest, DISABLED_ZenitySaveConfirmedThroughTheFileSystem) {
     pause(settle);
     const auto window = fixtureWindow(zenity.processID());
     ASSERT_TRUE(click(findIn(window, "push button", "OK")));
-    // zenity only prints the choice; the application behind it saves the file after the
-    // dialog has gone.
-    ASSERT_EQ(waitForExit(zenity, 3.0), 0);
-    const auto chosen = zenity.printed();
-    EXPECT_EQ(chosen, (work / "x" / "report.txt").string() + "\n");
-    ASSERT_TRUE(waitForEvent<PanelEvent::AwaitingSave>(changeDeadline));
+    ASSERT_TRUE(waitFor(3.0, [&] { return zenity.printed().ends_with("\n"); }));
+    EXPECT_EQ(zenity.printed(), (work / "x" / "report.txt").string() + "\n");
     std::ofstream(work / "x" / "report.txt") << "saved";
     ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    EXPECT_EQ(eventsOf<PanelEvent::AwaitingSave>().size(), 1u);
     const auto dismissed = eventsOf<PanelEvent::Dismissed>().front();
     EXPECT_TRUE(dismissed.confirmed);
     EXPECT_EQ(dismissed.finalDirectory, (work / "x").string());
+    EXPECT_EQ(waitForExit(zenity, 3.0), 0);
+}
+
+// Seconds a call takes, in real time.
+template <class Call>
+double timed(Call call) {
+    const auto start = Clock::now();
+    call();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A dialog whose application hangs (stopped) while the bridge follows it: the first
+// request into it runs out after the bus deadline, later ones fail at once, the bridge's
+// passes never stall, and the dialog is not taken for gone. Once the application runs
+// again it is followed as before; once it ends, it is dismissed.
+TEST_F(DesktopDialogTest, AHungApplicationCostsOneDeadlineAndIsFollowedOnceItRuns) {
+    auto& zenity = launch({"zenity", "--file-selection", "--save", "--title", "Save report",
+                           "--filename=" + (work / "x" / "report.txt").string()});
+    const auto pid = zenity.processID();
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    auto& driver = bridge->driver();
+    const auto windows = driver.windows(pid);
+    ASSERT_TRUE(windows && !windows->empty());
+    const auto window = windows->front();
+
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    // Two requests run out (250 ms each), not the library's own 11.5 s, before the
+    // application is left alone.
+    EXPECT_LT(timed([&] { driver.attributes(window); }), 1.5);
+    double slowest = 0;
+    for (int i = 0; i < 10; ++i) {
+        slowest = std::max(slowest, timed([&] { driver.attributes(window); }));
+        slowest = std::max(slowest, timed([&] {
+                               EXPECT_FALSE(driver.windows(pid)) << "a hung list read as empty";
+                           }));
+    }
+    EXPECT_LT(slowest, 0.1);
+    // The bridge's own passes and timers, for longer than the application is left alone.
+    double longestStep = 0;
+    waitFor(LibAtspiSource::failFastPeriod.count() + 1.0, [&] {
+        longestStep = std::max(longestStep, timed([&] { loop.advance(0); }));
+        return false;
+    });
+    EXPECT_LT(longestStep, 1.0);
+    EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty());
+
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    // Running again: a folder change is followed (after the quiet period at the latest).
+    const auto field = testBus.findDescendant(
+        fixtureWindow(pid), {AccessibleState::editable, AccessibleState::showing}, {"text"});
+    ASSERT_NE(field, 0u);
+    ASSERT_TRUE(testBus.setTextContents(field, (work / "target").string() + "/"));
+    ASSERT_TRUE(testBus.doAction(field, "activate"));
+    ASSERT_TRUE(waitForEvent<PanelEvent::DirectoryChanged>(LibAtspiSource::failFastPeriod.count() +
+                                                           changeDeadline));
+    EXPECT_EQ(eventsOf<PanelEvent::DirectoryChanged>().back().directory,
+              (work / "target").string());
+    EXPECT_EQ(eventsOf<PanelEvent::Appeared>().size(), 1u);
+
+    // Hung again, then ended: the dialog is dismissed.
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    pause(0.5);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    EXPECT_FALSE(eventsOf<PanelEvent::Dismissed>().front().confirmed);
+    waitForExit(zenity, 3.0);
 }
 
 TEST_F(DesktopDialogTest, ZenityOpenIsDetectedAndCancelled) {

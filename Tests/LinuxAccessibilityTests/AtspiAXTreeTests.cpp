@@ -190,6 +190,23 @@ TEST(AtspiAXTreeTest, PresentsQtsOwnDialogs) {
     }
 }
 
+// Qt's "Look in" is both the window's document and a pop-up of the dialog. A folder change
+// between the two reads of one pass must not set them at odds, or the folder reads as
+// unknown for that pass.
+TEST(AtspiAXTreeTest, ReadsQtsLookInOncePerPass) {
+    Loaded loaded;
+    load(loaded, "qt-save");
+    AtspiAXTree tree(loaded.source, treeOptions(recordedFolders));
+    const auto window = tree.windows(loaded.app).front();
+    const auto lookIn = loaded.source.find("combo box", recordedFolder);
+    EXPECT_EQ(tree.attributes(window).document, "file://" + recordedFolder);
+    loaded.source.setName(lookIn, recordedHome + "/w");
+    EXPECT_EQ(tree.attributes(lookIn).value, "x");
+    // The next pass reads it again, window first.
+    EXPECT_EQ(tree.attributes(window).document, "file://" + recordedHome + "/w");
+    EXPECT_EQ(tree.attributes(lookIn).value, "w");
+}
+
 TEST(AtspiAXTreeTest, QtDialogWithARelabelledAcceptButtonKeepsTheModeItStates) {
     // "Demo Only" names neither mode: without a stated mode the dialog reads as an Open
     // dialog (no name field tag); with it, as the Save dialog it is.

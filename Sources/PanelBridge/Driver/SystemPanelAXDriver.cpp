@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "LinuxAccessibility/ToolkitNavigator.hpp"
 #include "LinuxAccessibility/XKeyMapping.hpp"
 #include "PanelBridge/Detection/PanelLexicon.hpp"
+#include "PanelBridge/Driver/AXName.hpp"
 #include "PanelBridge/Input/KeyCodes.hpp"
 #include "WayruneCore/Unicode.hpp"
 
@@ -152,8 +154,15 @@ AXAttributeValue SystemPanelAXDriver::attributeOf(AtspiNode node, std::string_vi
             children.push_back(VirtualGoToSheet::sheetBox);
         return listOf(children);
     }
-    if (attribute == "AXWindows")
-        return isVirtual ? AXElementList{} : listOf(tree.windows(node));
+    if (attribute == "AXWindows") {
+        if (isVirtual)
+            return AXElementList{};
+        auto list = tree.windows(node);
+        // A hung application's windows are not gone: its list could not be read.
+        if (!tree.source().isResponding(node))
+            return AXError{AXStatus::cannotComplete};
+        return listOf(list);
+    }
     if (attribute == "AXSheets") {
         // The toolkits have no sheets; only the driver's own Go-to-Folder sheet is one.
         if (hasSheet)
@@ -186,6 +195,11 @@ AXAttributeValue SystemPanelAXDriver::attributeOf(AtspiNode node, std::string_vi
             return AXError{AXStatus::noValue};
         return AXRange{text->selectionLocation, text->selectionLength};
     }
+    // The rest come from the object's record, a dozen bus reads: not for names it lacks
+    // ("AXVisibleRows", "AXColumns", asked of every table).
+    if (std::find(AXName::batchAttributeNames.begin(), AXName::batchAttributeNames.end(),
+                  attribute) == AXName::batchAttributeNames.end())
+        return AXError{AXStatus::attributeUnsupported};
     const auto record = recordOf(node);
     const auto text = [](const std::string& value) -> AXAttributeValue { return AXText{value}; };
     const auto optionalText = [](const std::optional<std::string>& value) -> AXAttributeValue {
@@ -722,11 +736,17 @@ std::optional<std::int32_t> SystemPanelAXDriver::frontmostProcess() {
 }
 
 double SystemPanelAXDriver::secondsSinceLastKeyDown() {
-    return x11 && x11->hasRawInput() ? x11->secondsSinceLastKeyDown() : std::nan("");
+    if (!x11 || !x11->hasRawInput())
+        return std::nan("");
+    x11->syncInput();
+    return x11->secondsSinceLastKeyDown();
 }
 
 double SystemPanelAXDriver::secondsSinceLastMouseUp() {
-    return x11 && x11->hasRawInput() ? x11->secondsSinceLastMouseUp() : std::nan("");
+    if (!x11 || !x11->hasRawInput())
+        return std::nan("");
+    x11->syncInput();
+    return x11->secondsSinceLastMouseUp();
 }
 
 bool SystemPanelAXDriver::isEscapeKeyDown() {

@@ -89,6 +89,9 @@ public:
     // The owner of `_NET_ACTIVE_WINDOW`; without a window manager, the process of the
     // active window on the bus.
     std::optional<std::int32_t> frontmostProcess() override;
+    // Both count every input the X server had handled when asked, and the key monitors
+    // have had every key before it: the input reader is synchronised first (a click that
+    // closed a dialog must not be judged missing because the dialog's end came first).
     double secondsSinceLastKeyDown() override;
     double secondsSinceLastMouseUp() override;
     bool isEscapeKeyDown() override;

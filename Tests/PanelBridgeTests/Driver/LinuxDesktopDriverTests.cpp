@@ -129,6 +129,30 @@ TEST_F(DriverFixture, DetectsAndFollowsZenitysSaveDialog) {
     EXPECT_EQ(dismissed.front().finalDirectory, "/tmp/wayrune-run/home/w");
 }
 
+// An application that stops answering has not closed its dialog: its window list is
+// unreadable, not empty, and the dialog is followed again once it answers.
+TEST_F(DriverFixture, KeepsAHungApplicationsDialogAndFollowsItOnceItAnswers) {
+    load("zenity-save");
+    startBridge();
+    ASSERT_EQ(eventsOf<PanelEvent::Appeared>().size(), 1u);
+
+    bus->setHung(app, true);
+    EXPECT_FALSE(driver->windows(static_cast<std::int32_t>(getpid())));
+    loop.advance(5.0);
+    EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty());
+
+    // The user went up a folder while it hung.
+    bus->removeState(bus->find("toggle button", "x"), AccessibleState::checked);
+    bus->addState(bus->find("toggle button", "w"), AccessibleState::checked);
+    bus->setHung(app, false);
+    loop.advance(1.0);
+    const auto changed = eventsOf<PanelEvent::DirectoryChanged>();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.front().directory, "/tmp/wayrune-run/home/w");
+    EXPECT_EQ(eventsOf<PanelEvent::Appeared>().size(), 1u);
+    EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty());
+}
+
 TEST_F(DriverFixture, DetectsOpenDialogsOfGtkAndQt) {
     for (const auto& [name, action] : {std::pair{"zenity-open", PanelActionType::open},
                                        std::pair{"qt-open", PanelActionType::open},

@@ -69,13 +69,27 @@ AtspiNode FakeAtspiSource::load(const nlohmann::json& object, AtspiNode parent,
 const FakeAtspiSource::Node* FakeAtspiSource::at(AtspiNode node) const {
     ++readCount;
     const auto found = nodes.find(node);
-    return found == nodes.end() ? nullptr : &found->second;
+    if (found == nodes.end() || hungApps.contains(found->second.application) ||
+        hungApps.contains(node))
+        return nullptr;
+    return &found->second;
 }
 
 FakeAtspiSource::Node* FakeAtspiSource::at(AtspiNode node) {
-    ++readCount;
+    return const_cast<Node*>(std::as_const(*this).at(node));
+}
+
+void FakeAtspiSource::setHung(AtspiNode application, bool hung) {
+    if (hung)
+        hungApps.insert(application);
+    else
+        hungApps.erase(application);
+}
+
+bool FakeAtspiSource::isResponding(AtspiNode node) {
     const auto found = nodes.find(node);
-    return found == nodes.end() ? nullptr : &found->second;
+    return found == nodes.end() ||
+           !(hungApps.contains(node) || hungApps.contains(found->second.application));
 }
 
 AtspiNode FakeAtspiSource::resolve(AtspiNode within, std::int64_t ref) const {
@@ -145,10 +159,11 @@ std::vector<AtspiNode> FakeAtspiSource::applications() {
     return apps;
 }
 std::optional<std::int32_t> FakeAtspiSource::processOf(AtspiNode node) {
-    const auto* found = at(node);
-    if (!found || found->pid <= 0)
+    // The bus daemon answers this one, hung application or not.
+    const auto found = nodes.find(node);
+    if (found == nodes.end() || found->second.pid <= 0)
         return std::nullopt;
-    return found->pid;
+    return found->second.pid;
 }
 AtspiNode FakeAtspiSource::applicationOf(AtspiNode node) {
     const auto* found = at(node);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     void setName(AtspiNode node, std::string name);
     void setTextValue(AtspiNode node, std::string text);
     void removeApplication(AtspiNode application);
+    // An application that hangs: its objects answer nothing (as after a timeout) and it is
+    // not responding, until it is let go again.
+    void setHung(AtspiNode application, bool hung);
     // Sends an event to the handler, as the bus would while dispatching.
     void emit(AtspiEvent event);
     // Sends the event from within a later `states` call (the next one, or the one after
@@ -65,6 +69,7 @@ public:
     bool setTextContents(AtspiNode node, const std::string& text) override;
     bool setSelection(AtspiNode node, std::int64_t start, std::int64_t end) override;
     bool grabFocus(AtspiNode node) override;
+    bool isResponding(AtspiNode node) override;
     void setEventHandler(EventHandler newHandler) override { handler = std::move(newHandler); }
     bool listen() override { return true; }
     void dispatchPending() override {}
@@ -105,6 +110,7 @@ private:
     std::unordered_map<AtspiNode, Node> nodes;
     std::unordered_map<AtspiNode, std::map<std::int64_t, AtspiNode>> refsByApplication;
     std::vector<AtspiNode> apps;
+    std::set<AtspiNode> hungApps;
     AtspiNode next = 1;
     EventHandler handler;
     std::optional<AtspiEvent> withinStates;
