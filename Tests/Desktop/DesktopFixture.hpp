@@ -20,8 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "DesktopInput.hpp"
-#include "LinuxAccessibility/AtspiTreeDump.hpp"
-#include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiTreeDump.hpp"
+#include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "WayruneCore/Concurrency/VirtualClock.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
