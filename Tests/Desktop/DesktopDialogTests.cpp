@@ -154,7 +154,7 @@ TEST_F(DesktopDialogTest, ZenitySaveJumpsWithTheFileNameKept) {
     ASSERT_TRUE(waitFor(5.0, [&] { return run.isDone(); }));
     const auto outcome = run.result();
     const auto* succeeded = outcome.get<JumpOutcome::Succeeded>();
-    ASSERT_NE(succeeded, nullptr);
+    ASSERT_NE(succeeded, nullptr) << describe(outcome);
     EXPECT_EQ(succeeded->directory, target);
     EXPECT_TRUE(succeeded->filenameRestored);
 

@@ -39,6 +39,20 @@ inline double wallNow() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+inline std::string describe(const JumpOutcome& outcome) {
+    if (const auto* o = outcome.get<JumpOutcome::Succeeded>())
+        return "succeeded " + o->directory;
+    if (const auto* o = outcome.get<JumpOutcome::TargetUnavailable>())
+        return "target unavailable " + o->directory;
+    if (const auto* o = outcome.get<JumpOutcome::Undone>())
+        return "undone " + o->directory;
+    if (const auto* o = outcome.get<JumpOutcome::Failed>())
+        return "failed: " + o->reason;
+    if (outcome.get<JumpOutcome::CancelledUserTyping>())
+        return "cancelled: the user is typing";
+    return "panel gone";
+}
+
 inline std::string describe(const PanelEvent& event) {
     if (const auto* e = event.get<PanelEvent::Appeared>())
         return "appeared " + e->panel.currentDirectory.value_or("-");

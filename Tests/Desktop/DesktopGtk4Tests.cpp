@@ -167,7 +167,7 @@ TEST_F(DesktopGtk4Test, OpenJumpsIntoAFolderOfOneFileAndAcceptsNothing) {
     ASSERT_TRUE(waitFor(6.0, [&] { return run.isDone(); }));
     const auto outcome = run.result();
     const auto* succeeded = outcome.get<JumpOutcome::Succeeded>();
-    ASSERT_NE(succeeded, nullptr);
+    ASSERT_NE(succeeded, nullptr) << describe(outcome);
     EXPECT_EQ(succeeded->directory, target);
     pause(1.0);
     EXPECT_FALSE(gtk.hasExited()) << "printed " << gtk.printed();

@@ -13,20 +13,6 @@ constexpr double jumpDeadline = 5.0;
 // GTK ignores an accept pressed while it still loads a folder.
 constexpr double settle = 0.6;
 
-std::string describe(const JumpOutcome& outcome) {
-    if (const auto* o = outcome.get<JumpOutcome::Succeeded>())
-        return "succeeded " + o->directory;
-    if (const auto* o = outcome.get<JumpOutcome::TargetUnavailable>())
-        return "target unavailable " + o->directory;
-    if (const auto* o = outcome.get<JumpOutcome::Undone>())
-        return "undone " + o->directory;
-    if (const auto* o = outcome.get<JumpOutcome::Failed>())
-        return "failed: " + o->reason;
-    if (outcome.get<JumpOutcome::CancelledUserTyping>())
-        return "cancelled: the user is typing";
-    return "panel gone";
-}
-
 std::string qtFixture() {
     return (fs::path(WAYRUNE_DESKTOP_BINARIES) / "wayrune-qt-file-dialog").string();
 }

@@ -146,6 +146,18 @@ TEST_F(Gtk4Dialog, FollowsThePathBarAndNeverGuessesTheFolder) {
     EXPECT_EQ(tree->attributes(dialog).document, std::nullopt);
 }
 
+TEST_F(Gtk4Dialog, KeepsTheFolderWhoseButtonIsScrolledOutOfTheBar) {
+    load("gtk4-save");
+    // A path wider than the bar: GTK may leave the pressed button scrolled out, sizeless.
+    const auto current = pathButton("x");
+    const auto place = source.extents(current);
+    ASSERT_TRUE(place);
+    source.setExtents(current, AtspiRect{place->x, place->y, 0, 0});
+    const auto root = tree->attributes(window());
+    EXPECT_EQ(root.identifier, "save-panel");
+    EXPECT_EQ(root.document, "file://" + recordedFolder);
+}
+
 TEST_F(Gtk4Dialog, GivesNoFolderTheFileSystemDoesNotConfirm) {
     load("gtk4-save", {"/", "/tmp"});
     EXPECT_EQ(tree->attributes(window()).document, std::nullopt);

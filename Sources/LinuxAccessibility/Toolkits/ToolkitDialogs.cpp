@@ -304,11 +304,31 @@ std::optional<RecognisedDialog> recogniseQt(AtspiSource& source, const Outline& 
     return dialog;
 }
 
+// Whether any push or toggle button among a container's children, shown or not, is
+// pressed.
+bool hasPressedButton(AtspiSource& source, AtspiNode container) {
+    const auto count = std::min(source.childCount(container), 256);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const auto child = source.childAt(container, i);
+        if (!child)
+            continue;
+        const auto role = source.role(child);
+        if ((role == "push button" || role == "toggle button") &&
+            source.states(child).has(AccessibleState::pressed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // GTK 4's path bar: the container whose buttons include a pressed one (the current
 // folder) and hold a label or an icon each. Its buttons are named after their widget type,
 // their labels are display names (the home folder's base name, translated special
-// folders), so the bar is found by shape.
-AtspiNode gtk4PathBar(const Outline& outline) {
+// folders), so the bar is found by shape. When the path is wider than the bar, GTK may
+// leave the pressed button scrolled out, kept without a size, so it is not in the outline:
+// the containers of shown buttons are then asked for a pressed one among all their
+// children.
+AtspiNode gtk4PathBar(AtspiSource& source, const Outline& outline) {
     std::unordered_map<AtspiNode, std::pair<int, bool>> counts;  // buttons, any pressed
     for (const auto& node : outline.nodes()) {
         if (!isPushButton(node) && node.role != "toggle button")
@@ -321,6 +341,14 @@ AtspiNode gtk4PathBar(const Outline& outline) {
     int most = 0;
     for (const auto& [parent, entry] : counts) {
         if (entry.second && entry.first > most) {
+            best = parent;
+            most = entry.first;
+        }
+    }
+    if (best)
+        return best;
+    for (const auto& [parent, entry] : counts) {
+        if (entry.first > most && hasPressedButton(source, parent)) {
             best = parent;
             most = entry.first;
         }
@@ -347,12 +375,12 @@ AtspiNode gtk4Sidebar(const Outline& outline) {
     return 0;
 }
 
-std::optional<RecognisedDialog> recogniseGtk4(const Outline& outline, AtspiNode window,
-                                              const DialogWords& words) {
+std::optional<RecognisedDialog> recogniseGtk4(AtspiSource& source, const Outline& outline,
+                                              AtspiNode window, const DialogWords& words) {
     RecognisedDialog dialog;
     dialog.toolkit = DialogToolkit::gtk4;
     dialog.window = window;
-    dialog.pathBar = gtk4PathBar(outline);
+    dialog.pathBar = gtk4PathBar(source, outline);
     if (!dialog.pathBar || !findButtonsByWords(outline, words, dialog))
         return std::nullopt;
     if (dialog.save) {
@@ -521,7 +549,7 @@ std::optional<RecognisedDialog> recognise(AtspiSource& source, AtspiNode window,
         return std::nullopt;
     // GTK 4 shows its file chooser as a dialog (or, in a window of its own, a filler).
     if (Gtk4Toolkit::isGtk4(source, source.applicationOf(window)))
-        return recogniseGtk4(Outline(source, window, true), window, words);
+        return recogniseGtk4(source, Outline(source, window, true), window, words);
     const Outline outline(source, window, false);
     if (role == "file chooser") {
         const auto app = unicode::lowercased(applicationName);

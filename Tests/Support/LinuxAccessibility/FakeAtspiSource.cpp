@@ -136,6 +136,9 @@ void FakeAtspiSource::removeState(AtspiNode node, AccessibleState state) {
 void FakeAtspiSource::setName(AtspiNode node, std::string name) {
     nodes.at(node).name = std::move(name);
 }
+void FakeAtspiSource::setExtents(AtspiNode node, std::optional<AtspiRect> extents) {
+    nodes.at(node).extents = extents;
+}
 void FakeAtspiSource::setTextValue(AtspiNode node, std::string text) {
     auto& node_ = nodes.at(node);
     const auto length = static_cast<std::int64_t>(text.size());

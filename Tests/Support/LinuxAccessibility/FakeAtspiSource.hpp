@@ -28,6 +28,7 @@ public:
     void addState(AtspiNode node, AccessibleState state);
     void removeState(AtspiNode node, AccessibleState state);
     void setName(AtspiNode node, std::string name);
+    void setExtents(AtspiNode node, std::optional<AtspiRect> extents);
     void setTextValue(AtspiNode node, std::string text);
     void removeApplication(AtspiNode application);
     // An application that hangs: its objects answer nothing (as after a timeout) and it is
