@@ -18,7 +18,7 @@
 #include <optional>
 #include <thread>
 
-#include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "PanelBridge/Detection/AXTreeScanner.hpp"
 #include "PanelBridge/Driver/SystemPanelAXDriver.hpp"

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
 #include "PanelBridge/BridgeCleanupBox.hpp"
 #include "PanelBridge/Detection/AXTreeScanner.hpp"
 #include "PanelBridge/Detection/PanelProbeReport.hpp"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "LinuxAccessibility/AtspiTreeDump.hpp"
-#include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiTreeDump.hpp"
+#include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

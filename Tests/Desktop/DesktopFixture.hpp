@@ -20,8 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "DesktopInput.hpp"
-#include "LinuxAccessibility/AtspiTreeDump.hpp"
-#include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiTreeDump.hpp"
+#include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "WayruneCore/Concurrency/VirtualClock.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
@@ -188,7 +188,10 @@ struct DesktopFixture : ::testing::Test {
         while (!done()) {
             if (Clock::now() > deadline)
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            // Woken by work another thread posts: a capture asks the bus through this
+            // loop, question by question, and a fixed sleep before each would make a few
+            // hundred questions take seconds on a loaded machine.
+            loop.waitForPost(0.004);
             // Virtual time follows the wall clock, also across waits that did not step it:
             // the bridge compares its dates with the files' real ones.
             loop.advance(std::max(0.0, wallNow() - clock.now()));

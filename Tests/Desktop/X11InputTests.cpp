@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DesktopInput.hpp"
-#include "LinuxAccessibility/X11Session.hpp"
+#include "LinuxAccessibility/Session/X11Session.hpp"
 
 namespace wayrune::desktoptest {
 namespace {

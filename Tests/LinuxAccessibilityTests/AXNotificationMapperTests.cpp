@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LinuxAccessibility/AXNotificationMapper.hpp"
+#include "LinuxAccessibility/Vocabulary/AXNotificationMapper.hpp"
 #include "LinuxAccessibilityTests/RecordedTrees.hpp"
 
 namespace wayrune {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LinuxAccessibility/AXVocabulary.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 
 namespace wayrune {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "LinuxAccessibility/AtspiAXTree.hpp"
+#include "LinuxAccessibility/Vocabulary/AtspiAXTree.hpp"
 #include "LinuxAccessibilityTests/RecordedTrees.hpp"
 
 namespace wayrune {

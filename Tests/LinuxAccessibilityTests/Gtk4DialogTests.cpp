@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "LinuxAccessibility/AtspiAXTree.hpp"
-#include "LinuxAccessibility/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Vocabulary/AtspiAXTree.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
 #include "LinuxAccessibilityTests/RecordedTrees.hpp"
 
 namespace wayrune {

@@ -3,8 +3,8 @@
 // complete it inline.
 #include <gtest/gtest.h>
 
-#include "LinuxAccessibility/Gtk4Navigator.hpp"
-#include "LinuxAccessibility/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Toolkits/Gtk4Navigator.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
 #include "LinuxAccessibilityTests/RecordedTrees.hpp"
 
 namespace wayrune {

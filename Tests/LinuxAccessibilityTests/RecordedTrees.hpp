@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "LinuxAccessibility/AtspiAXTree.hpp"
+#include "LinuxAccessibility/Vocabulary/AtspiAXTree.hpp"
 #include "Support/LinuxAccessibility/FakeAtspiSource.hpp"
 
 namespace wayrune {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "LinuxAccessibility/SelfRoutingAtspiSource.hpp"
+#include "LinuxAccessibility/Bus/SelfRoutingAtspiSource.hpp"
 #include "LinuxAccessibilityTests/RecordedTrees.hpp"
 
 namespace wayrune {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "LinuxAccessibility/SessionRequirements.hpp"
+#include "LinuxAccessibility/Session/SessionRequirements.hpp"
 
 namespace wayrune {
 namespace {

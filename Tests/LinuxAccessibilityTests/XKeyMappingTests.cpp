@@ -1,7 +1,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "LinuxAccessibility/XKeyMapping.hpp"
+#include "LinuxAccessibility/Session/XKeyMapping.hpp"
 
 namespace wayrune {
 namespace {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "ContextProviders/Support/AXPlatform.hpp"
-#include "LinuxAccessibility/AtspiAXTree.hpp"
+#include "LinuxAccessibility/Vocabulary/AtspiAXTree.hpp"
 
 namespace wayrune {
 

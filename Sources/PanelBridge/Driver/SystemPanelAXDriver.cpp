@@ -10,11 +10,11 @@
 #include <system_error>
 #include <thread>
 
-#include "LinuxAccessibility/AccessibilityBus.hpp"
-#include "LinuxAccessibility/LibAtspiSource.hpp"
-#include "LinuxAccessibility/SelfRoutingAtspiSource.hpp"
-#include "LinuxAccessibility/ToolkitNavigator.hpp"
-#include "LinuxAccessibility/XKeyMapping.hpp"
+#include "LinuxAccessibility/Bus/AccessibilityBus.hpp"
+#include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
+#include "LinuxAccessibility/Bus/SelfRoutingAtspiSource.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitNavigator.hpp"
+#include "LinuxAccessibility/Session/XKeyMapping.hpp"
 #include "PanelBridge/Detection/PanelLexicon.hpp"
 #include "PanelBridge/Driver/AXName.hpp"
 #include "PanelBridge/Input/KeyCodes.hpp"

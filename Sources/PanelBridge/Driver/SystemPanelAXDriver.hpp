@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "LinuxAccessibility/AXNotificationMapper.hpp"
-#include "LinuxAccessibility/AtspiAXTree.hpp"
-#include "LinuxAccessibility/AtspiSource.hpp"
-#include "LinuxAccessibility/Gtk4Navigator.hpp"
-#include "LinuxAccessibility/X11Session.hpp"
+#include "LinuxAccessibility/Vocabulary/AXNotificationMapper.hpp"
+#include "LinuxAccessibility/Vocabulary/AtspiAXTree.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
+#include "LinuxAccessibility/Toolkits/Gtk4Navigator.hpp"
+#include "LinuxAccessibility/Session/X11Session.hpp"
 #include "PanelBridge/Driver/PanelAXDriver.hpp"
 #include "PanelBridge/Driver/VirtualGoToSheet.hpp"
 #include "WayruneCore/Concurrency/MainLoop.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LinuxAccessibility/AtspiAXTree.hpp"
+#include "LinuxAccessibility/Vocabulary/AtspiAXTree.hpp"
 
 namespace wayrune {
 

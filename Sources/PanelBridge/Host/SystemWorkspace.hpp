@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "LinuxAccessibility/X11Session.hpp"
+#include "LinuxAccessibility/Session/X11Session.hpp"
 #include "PanelBridge/Host/AppIdentity.hpp"
 #include "PanelBridge/Host/WorkspaceEventSource.hpp"
 #include "WayruneCore/Concurrency/MainLoop.hpp"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "LinuxAccessibility/SessionRequirements.hpp"
-#include "LinuxAccessibility/X11Session.hpp"
+#include "LinuxAccessibility/Session/SessionRequirements.hpp"
+#include "LinuxAccessibility/Session/X11Session.hpp"
 #include "PanelBridge/Driver/PanelAXDriver.hpp"
 #include "WayruneCore/Concurrency/Deferred.hpp"
 #include "WayruneCore/Concurrency/Spawn.hpp"

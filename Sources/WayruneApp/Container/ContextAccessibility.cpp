@@ -2,7 +2,7 @@
 
 #include "ContextProviders/Support/AtspiAXPlatform.hpp"
 #include "ContextProviders/Support/BusThread.hpp"
-#include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "PanelBridge/Driver/SystemPanelAXDriver.hpp"
 
 namespace wayrune {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
 #include "WayruneCore/Concurrency/MainLoop.hpp"
 #include "WayruneCore/KeyValueStore.hpp"
 #include "WayruneCore/ProcessEnvironment.hpp"

@@ -128,7 +128,11 @@ TEST(FakeContextProvider, HeldCaptureBlocksItsWorkerUntilReleasedOrCancelled) {
         };
         co_return co_await worker.run(loop, work);
     };
+    // The release goes to the oldest blocked capture, so the second starts only once the
+    // first is blocked: two workers started together reach the script in either order.
     auto released = spawn(loop, capture(first.token()));
+    loop.runUntilIdle();
+    ASSERT_TRUE(provider.capture.waitUntilBlocked(1));
     auto cancelled = spawn(loop, capture(second.token()));
     loop.runUntilIdle();
     ASSERT_TRUE(provider.capture.waitUntilBlocked(2));

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "LinuxAccessibility/X11Session.hpp"
+#include "LinuxAccessibility/Session/X11Session.hpp"
 
 namespace wayrune {
 

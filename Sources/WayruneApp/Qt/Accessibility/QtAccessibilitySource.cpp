@@ -14,7 +14,7 @@
 #include <QThread>
 #include <QWidget>
 
-#include "LinuxAccessibility/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
 #include "WayruneApp/Qt/Accessibility/QtAccessibleVocabulary.hpp"
 
 namespace wayrune {

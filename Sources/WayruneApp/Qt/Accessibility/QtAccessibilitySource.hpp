@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
 
 class QAccessibleInterface;
 class QWidget;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "LinuxAccessibility/AccessibleStates.hpp"
+#include "LinuxAccessibility/Bus/AccessibleStates.hpp"
 
 namespace wayrune::QtAccessibleVocabulary {
 

@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/SessionRequirements.hpp"
+#include "LinuxAccessibility/Session/SessionRequirements.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "LinuxAccessibility/AccessibilityBus.hpp"
+#include "LinuxAccessibility/Bus/AccessibilityBus.hpp"
 
 namespace wayrune::SessionRequirements {
 

@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/ToolkitNavigator.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitNavigator.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/AXNotificationMapper.hpp"
+#include "LinuxAccessibility/Vocabulary/AXNotificationMapper.hpp"
 
 namespace wayrune {
 

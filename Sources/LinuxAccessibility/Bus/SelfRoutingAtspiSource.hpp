@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
 
 namespace wayrune {
 

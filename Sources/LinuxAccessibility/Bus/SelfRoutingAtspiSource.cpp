@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/SelfRoutingAtspiSource.hpp"
+#include "LinuxAccessibility/Bus/SelfRoutingAtspiSource.hpp"
 
 #include <utility>
 

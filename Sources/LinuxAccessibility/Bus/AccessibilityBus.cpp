@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/AccessibilityBus.hpp"
+#include "LinuxAccessibility/Bus/AccessibilityBus.hpp"
 
 #include <gio/gio.h>
 #include <unistd.h>

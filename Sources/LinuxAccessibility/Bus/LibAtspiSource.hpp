@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
 
 namespace wayrune {
 

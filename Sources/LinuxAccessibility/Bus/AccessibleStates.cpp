@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/AccessibleStates.hpp"
+#include "LinuxAccessibility/Bus/AccessibleStates.hpp"
 
 #include <array>
 #include <utility>

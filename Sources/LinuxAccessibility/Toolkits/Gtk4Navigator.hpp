@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "LinuxAccessibility/AtspiSource.hpp"
-#include "LinuxAccessibility/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
 
 namespace wayrune {
 

@@ -1,8 +1,8 @@
-#include "LinuxAccessibility/AtspiTreeDump.hpp"
+#include "LinuxAccessibility/Bus/AtspiTreeDump.hpp"
 
 #include <unordered_map>
 
-#include "LinuxAccessibility/AXVocabulary.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 
 namespace wayrune::AtspiTreeDump {
 

@@ -1,11 +1,11 @@
-#include "LinuxAccessibility/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
 
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
-#include "LinuxAccessibility/AXVocabulary.hpp"
-#include "LinuxAccessibility/Gtk4Toolkit.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
+#include "LinuxAccessibility/Toolkits/Gtk4Toolkit.hpp"
 #include "WayruneCore/PercentCoding.hpp"
 #include "WayruneCore/Unicode.hpp"
 

@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/AXVocabulary.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 
 #include <array>
 #include <utility>

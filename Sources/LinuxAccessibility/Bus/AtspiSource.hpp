@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LinuxAccessibility/AccessibleStates.hpp"
+#include "LinuxAccessibility/Bus/AccessibleStates.hpp"
 
 namespace wayrune {
 

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "LinuxAccessibility/AtspiAXTree.hpp"
+#include "LinuxAccessibility/Vocabulary/AtspiAXTree.hpp"
 
 namespace wayrune {
 

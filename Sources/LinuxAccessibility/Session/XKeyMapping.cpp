@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/XKeyMapping.hpp"
+#include "LinuxAccessibility/Session/XKeyMapping.hpp"
 
 #include <X11/keysym.h>
 

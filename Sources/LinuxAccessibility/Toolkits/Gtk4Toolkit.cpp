@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/Gtk4Toolkit.hpp"
+#include "LinuxAccessibility/Toolkits/Gtk4Toolkit.hpp"
 
 #include <charconv>
 #include <vector>

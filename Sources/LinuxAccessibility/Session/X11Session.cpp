@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/X11Session.hpp"
+#include "LinuxAccessibility/Session/X11Session.hpp"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>

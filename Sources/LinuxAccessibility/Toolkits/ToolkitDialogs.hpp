@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
 
 namespace wayrune {
 

@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/LibAtspiSource.hpp"
+#include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 
 #include <atspi/atspi.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "LinuxAccessibility/AccessibilityBus.hpp"
+#include "LinuxAccessibility/Bus/AccessibilityBus.hpp"
 
 namespace wayrune {
 

@@ -1,8 +1,8 @@
-#include "LinuxAccessibility/Gtk4Navigator.hpp"
+#include "LinuxAccessibility/Toolkits/Gtk4Navigator.hpp"
 
 #include <chrono>
 
-#include "LinuxAccessibility/Gtk4Toolkit.hpp"
+#include "LinuxAccessibility/Toolkits/Gtk4Toolkit.hpp"
 
 namespace wayrune::Gtk4Navigator {
 

@@ -1,4 +1,4 @@
-#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
 
 #include <algorithm>
 

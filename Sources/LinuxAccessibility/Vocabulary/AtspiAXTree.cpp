@@ -1,10 +1,10 @@
-#include "LinuxAccessibility/AtspiAXTree.hpp"
+#include "LinuxAccessibility/Vocabulary/AtspiAXTree.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "LinuxAccessibility/Gtk4Toolkit.hpp"
+#include "LinuxAccessibility/Toolkits/Gtk4Toolkit.hpp"
 
 namespace wayrune {
 

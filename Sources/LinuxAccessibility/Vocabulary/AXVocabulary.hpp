@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "LinuxAccessibility/AccessibleStates.hpp"
+#include "LinuxAccessibility/Bus/AccessibleStates.hpp"
 
 namespace wayrune {
 

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "LinuxAccessibility/AXVocabulary.hpp"
-#include "LinuxAccessibility/AtspiSource.hpp"
-#include "LinuxAccessibility/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
 
 namespace wayrune {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LinuxAccessibility/AtspiSource.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
 
 namespace wayrune {
 

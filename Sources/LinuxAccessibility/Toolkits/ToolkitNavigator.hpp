@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "LinuxAccessibility/AtspiSource.hpp"
-#include "LinuxAccessibility/Gtk4Navigator.hpp"
-#include "LinuxAccessibility/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Bus/AtspiSource.hpp"
+#include "LinuxAccessibility/Toolkits/Gtk4Navigator.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
 
 namespace wayrune {
 
