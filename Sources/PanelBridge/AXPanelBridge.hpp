@@ -143,6 +143,9 @@ public:
     void rescanNow();
     // Panel-service processes first, then the others, each group ascending.
     std::vector<std::int32_t> serviceFirst(const std::set<std::int32_t>& pids) const;
+    // Whether one of `before`, the process's windows at the start of a pass, is no longer
+    // listed, or the list cannot be read.
+    bool windowsChangedMeanwhile(std::int32_t pid, const std::vector<AXNodeRef>& before);
     // The dialogs among a process's windows (and their sheets), in window order, skipping
     // the nodes in `excluding`.
     std::vector<Detection> detectPanels(std::int32_t pid, const std::vector<AXNodeRef>& windows,

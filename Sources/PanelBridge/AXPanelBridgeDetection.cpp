@@ -87,8 +87,16 @@ void AXPanelBridge::rescanNow() {
         // termination reports them. Nor is one whose window list cannot be read right now.
         if (!windows || (windows->empty() && !axDriver->processExists(pid)))
             continue;
+        auto detections = detectPanels(pid, *windows, seen);
+        if (!detections.empty() && windowsChangedMeanwhile(pid, *windows)) {
+            // A dialog that closed while it was read left a half-dismantled state behind
+            // (GTK hides its buttons and may empty its name field on the way out): the
+            // next pass, on the windows as they are now, decides what went.
+            scheduleRescan();
+            continue;
+        }
         scanned.insert(pid);
-        for (auto& detection : detectPanels(pid, *windows, seen)) {
+        for (auto& detection : detections) {
             auto& panel = detection.panel;
             if (!seen.insert(panel.key).second)
                 continue;
@@ -154,6 +162,16 @@ void AXPanelBridge::rescanNow() {
             return;
     }
     updatePollTimer();
+}
+
+bool AXPanelBridge::windowsChangedMeanwhile(std::int32_t pid,
+                                            const std::vector<AXNodeRef>& before) {
+    const auto now = axDriver->windows(pid);
+    if (!now)
+        return true;
+    return std::any_of(before.begin(), before.end(), [&](const AXNodeRef& window) {
+        return std::find(now->begin(), now->end(), window) == now->end();
+    });
 }
 
 std::vector<AXPanelBridge::Detection> AXPanelBridge::detectPanels(

@@ -176,9 +176,10 @@ TEST_F(DesktopDialogTest, ZenitySaveJumpsWithTheFileNameKept) {
 // reader is synchronised). zenity only prints the choice and quits; the program that ran
 // it saves the file as soon as it has read it, and reaps zenity after that (a process
 // that has quit and been reaped is not scanned, and its termination ends its dialog
-// unconfirmed). Off while one run in five or so still ends "dismissed, not confirmed"
-// without an awaiting-save: the cause is not yet known.
-TEST_F(DesktopDialogTest, DISABLED_ZenitySaveConfirmedThroughTheFileSystem) {
+// unconfirmed). GTK takes the dialog apart while the bridge may be reading it (buttons
+// hidden, the name field emptied), and zenity may stop answering and leave the bus on
+// its way out: neither may cost the confirmation.
+TEST_F(DesktopDialogTest, ZenitySaveConfirmedThroughTheFileSystem) {
     auto& zenity = launch({"zenity", "--file-selection", "--save", "--title", "Export",
                            "--filename=" + (work / "x" / "report.txt").string()});
     ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));

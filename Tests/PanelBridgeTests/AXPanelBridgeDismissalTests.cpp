@@ -120,6 +120,29 @@ TEST_F(DismissalTest, SaveIsConfirmedWhenTheFileAppearsAfterTheDialogClosed) {
     EXPECT_EQ(bridge->cleanupBox().dismissalTaskCount(), 0u);
 }
 
+// GTK takes a dialog apart on its way out (buttons hidden, the name field emptied) before
+// its window leaves the list: a pass that read it meanwhile must not replace what the
+// user saw when they clicked Save.
+TEST_F(DismissalTest, ADialogTakenApartWhileItIsReadIsJudgedByWhatItShowedBefore) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    clickConfirm(*this);
+    world.duringRead = [this](AXWorld::NodeID node, std::string_view attribute) {
+        if (node != d.root || attribute != "AXChildren")
+            return false;
+        world.remove(d.confirm);
+        world.remove(d.cancel);
+        world.setAttribute(d.nameField, "AXValue", AXText{""});
+        world.setList(world.applicationNode(editor), "AXWindows", {});
+        return true;
+    };
+    loop.advance(0.55);  // the poll reads the dialog as it goes; the pass after misses it
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+    writeFile(folders.path("Start"), "notes.txt");
+    loop.advance(0.5);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, true, folders.path("Start"))));
+}
+
 TEST_F(DismissalTest, SaveIsNotConfirmedAfterEightLooksAtAnUnchangedFolder) {
     show({.folder = folders.path("Start"), .filename = "notes.txt"});
     close();

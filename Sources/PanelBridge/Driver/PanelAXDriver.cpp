@@ -397,13 +397,15 @@ void PanelAXDriver::teardown(std::vector<ObserverEntry> taken) {
 
 void PanelAXDriver::deliverNotification(AXObserverID observer, const AXElementBox& element,
                                         std::string_view notification) {
+    std::optional<std::int32_t> observedPID;
     {
         const std::lock_guard lock(registryLock);
-        const bool live = std::any_of(entries.begin(), entries.end(), [&](const auto& item) {
+        const auto live = std::find_if(entries.begin(), entries.end(), [&](const auto& item) {
             return item.second.observer == observer;
         });
-        if (!live)
+        if (live == entries.end())
             return;
+        observedPID = live->first;
     }
     AXEventHandler current;
     {
@@ -412,7 +414,9 @@ void PanelAXDriver::deliverNotification(AXObserverID observer, const AXElementBo
     }
     if (!current)
         return;
-    const auto pid = processOf(element).value_or(0);
+    // An object that is gone (an application that left the bus) no longer names its
+    // process: the observer's process it was.
+    const auto pid = processOf(element).value_or(*observedPID);
     current(AXObservedEvent{pid, std::string(notification), AXNodeRef::element(element)});
 }
 

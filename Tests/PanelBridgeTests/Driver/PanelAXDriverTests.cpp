@@ -181,6 +181,20 @@ TEST_F(PanelAXDriverTest, NotificationsArriveLaterOnlyWhileObserved) {
     EXPECT_EQ(world.observerCount(), 0u);
 }
 
+// An object that has gone (with an application that left the bus) no longer names its
+// process; its news still belongs to the process it was observed for.
+TEST_F(PanelAXDriverTest, NewsOfAGoneObjectCarriesTheObservedProcess) {
+    std::vector<AXObservedEvent> events;
+    driver.setHandler([&](const AXObservedEvent& event) { events.push_back(event); });
+    const auto doc = window();
+    ASSERT_TRUE(driver.observe(app));
+    driver.observeElement(ref(doc), app);
+    world.remove(doc);
+    loop.runUntilIdle();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (AXObservedEvent{app, "AXUIElementDestroyed", ref(doc)}));
+}
+
 TEST_F(PanelAXDriverTest, WritesReachTheWorldAndRefusalsReportFalse) {
     const auto field = world.add(app, window(), {.role = "AXTextField", .value = "old"});
     EXPECT_TRUE(driver.setValue(ref(field), "new"));

@@ -638,6 +638,11 @@ void AXWorld::notify(NodeID id, std::string_view name) {
 // ---- Raw access ---------------------------------------------------------------------
 
 AXAttributeValue AXWorld::read(NodeID id, std::string_view name) const {
+    if (duringRead) {
+        const auto hook = duringRead;  // a copy: it may replace itself
+        if (hook(id, name))
+            duringRead = nullptr;
+    }
     const auto* n = node(id);
     if (!n || !n->alive)
         return AXError{AXStatus::invalidUIElement};

@@ -154,6 +154,10 @@ public:
     std::optional<std::string> text(NodeID node) const;
     AXRange selectedRange(NodeID node) const;
 
+    // Called before every attribute read, so a test can change the world in the middle of
+    // a pass (a dialog taken apart while it is read); dropped once it returns true.
+    mutable std::function<bool(NodeID node, std::string_view attribute)> duringRead;
+
     // Destroys a node and its subtree: later reads give `invalidUIElement`; queues
     // "AXUIElementDestroyed" for the node.
     void remove(NodeID node);

@@ -79,7 +79,8 @@ std::optional<AXElementBox> FakePanelAXDriver::systemWideElement() {
 }
 
 std::optional<std::int32_t> FakePanelAXDriver::processOf(const AXElementBox& element) {
-    const auto pid = world_.processOf(element.element);
+    // A destroyed object names no process, as on the accessibility bus.
+    const auto pid = world_.exists(element.element) ? world_.processOf(element.element) : 0;
     if (pid == 0)
         return std::nullopt;
     return pid;
