@@ -99,7 +99,7 @@ void AXPanelBridge::start() {
     });
     hostTracker.onServiceLaunched = [weak](std::int32_t) {
         if (auto* bridge = bridgeOf(weak)) {
-            bridge->awaitingWindowContent = true;
+            bridge->awaitWindowContent();
             bridge->refreshObservations();
             bridge->scheduleRescan();
         }
@@ -218,7 +218,7 @@ void AXPanelBridge::handleObservation(const AXObservedEvent& event) {
     }
     const auto& name = event.notification;
     if (name == "AXWindowCreated" || name == "AXSheetCreated" || name == "AXFocusedWindowChanged") {
-        awaitingWindowContent = true;
+        awaitWindowContent();
         scheduleRescan();
         return;
     }

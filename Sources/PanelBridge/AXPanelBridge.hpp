@@ -255,7 +255,13 @@ private:
     std::vector<std::string> knownDirectories;
     std::shared_ptr<BridgeCleanupBox> box = std::make_shared<BridgeCleanupBox>();
     double pollIntervalNow = 0;
+    // New window content is awaited (a window or sheet appeared, the focus moved, a panel
+    // service started) until a pass finds a dialog, or the next pass after it when that
+    // finds none; a process that cannot list its windows meanwhile is waited for until
+    // `windowContentUntil` (clock seconds).
     bool awaitingWindowContent = false;
+    double windowContentUntil = 0;
+    void awaitWindowContent();
 
     PanelDirectoryResolver resolver;
     SyntheticInput input;

@@ -18,6 +18,10 @@ constexpr std::size_t maxKnownDirectories = 32;
 constexpr double mirrorFrameSlack = 3.0;
 // A pass after new window content that found nothing looks once more after this delay.
 constexpr double windowContentFollowUp = 0.15;
+// How long new window content is awaited from a process that cannot list its windows: a
+// browser building its dialog may not answer for a while, and without the follow-ups the
+// dialog would wait for the idle poll.
+constexpr double windowContentPatience = 5.0;
 
 constexpr std::array<std::string_view, 3> dialogSubroles{"AXDialog", "AXSystemDialog",
                                                          "AXFloatingWindow"};
@@ -72,6 +76,11 @@ std::vector<std::int32_t> AXPanelBridge::serviceFirst(const std::set<std::int32_
     return services;
 }
 
+void AXPanelBridge::awaitWindowContent() {
+    awaitingWindowContent = true;
+    windowContentUntil = clock.now() + windowContentPatience;
+}
+
 void AXPanelBridge::rescanNow() {
     if (!running || !jumps.empty())
         return;
@@ -80,13 +89,16 @@ void AXPanelBridge::rescanNow() {
     std::set<std::int32_t> scanned;
     std::unordered_set<AXNodeRef> seen;
     std::vector<DetectedPanel> found;
+    bool unanswered = false;
     const auto candidates = desiredPIDs();
     for (const auto pid : serviceFirst(candidates)) {
         const auto windows = axDriver->windows(pid);
         // A process that is gone is not scanned, so its dialogs do not vanish here; the
         // termination reports them. Nor is one whose window list cannot be read right now.
-        if (!windows || (windows->empty() && !axDriver->processExists(pid)))
+        if (!windows || (windows->empty() && !axDriver->processExists(pid))) {
+            unanswered = unanswered || !windows;
             continue;
+        }
         auto detections = detectPanels(pid, *windows, seen);
         if (!detections.empty() && windowsChangedMeanwhile(pid, *windows)) {
             // A dialog that closed while it was read left a half-dismantled state behind
@@ -110,7 +122,7 @@ void AXPanelBridge::rescanNow() {
     }
 
     if (awaitingWindowContent) {
-        awaitingWindowContent = false;
+        awaitingWindowContent = found.empty() && unanswered && clock.now() < windowContentUntil;
         if (found.empty())
             scheduleRescan(windowContentFollowUp);
     }

@@ -11,10 +11,12 @@
 namespace wayrune::desktoptest {
 namespace {
 
-// Deadlines, in real seconds. A fresh Firefox profile shows its first page in about 3 s.
+// Deadlines, in real seconds. A fresh Firefox profile shows its first page in about 3 s;
+// its first file dialog is on the bus about 1.5 s after the key, more on a loaded machine,
+// where Firefox lets requests run out while it builds the dialog.
 constexpr double browserStartDeadline = 15.0;
 constexpr double pageDeadline = 5.0;
-constexpr double dialogDeadline = 5.0;
+constexpr double dialogDeadline = 10.0;
 
 constexpr const char* pagePath = "/docs/guide.html";
 constexpr const char* pageTitle = "Wayrune docs";

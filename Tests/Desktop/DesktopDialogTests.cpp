@@ -205,6 +205,29 @@ double timed(Call call) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A busy application (a browser building its dialog) lets one request run out and answers
+// the next: it is asked again at once, not left alone.
+TEST_F(DesktopDialogTest, OneRequestRunningOutLeavesTheApplicationAsked) {
+    auto& zenity = launch({"zenity", "--file-selection", "--save", "--title", "Save report",
+                           "--filename=" + (work / "x" / "report.txt").string()});
+    const auto pid = zenity.processID();
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto window = fixtureWindow(pid);
+    ASSERT_NE(window, 0u);
+    const auto frame = testBus.extents(window);
+    ASSERT_TRUE(frame);
+
+    // The library reports this request's time-out as an error, where most getters answer
+    // empty: both count alike.
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    EXPECT_FALSE(testBus.extents(window)) << "a stopped application answered";
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(testBus.isResponding(window));
+    const auto again = testBus.extents(window);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->width, frame->width);
+}
+
 // A dialog whose application hangs (stopped) while the bridge follows it: the first
 // request into it runs out after the bus deadline, later ones fail at once, the bridge's
 // passes never stall, and the dialog is not taken for gone. Once the application runs

@@ -142,6 +142,29 @@ TEST_F(DetectionTest, ThePollFollowsFolderChangesAndAnUnreadableWindowListDismis
     EXPECT_TRUE(bridge->machine().panel(id));
 }
 
+// A browser building its dialog may not answer for seconds: the new window is looked for
+// again until its process lists its windows, not only at the next idle poll.
+TEST_F(DetectionTest, ANewWindowOfAProcessTooBusyToListItsWindowsIsFoundOnceItAnswers) {
+    start();
+    world.setWindowListError(editor, -25204);  // cannot complete
+    const auto d = dialog(editor, {.folder = folders.path("Start")});
+    bridge->handleObservation({editor, "AXWindowCreated", AXNodeRef::element(d.root)});
+    loop.advance(2);
+    EXPECT_TRUE(events.empty());
+
+    world.setWindowListError(editor, 0);
+    loop.advance(0.3);
+    onlyAppearedID();
+}
+
+TEST_F(DetectionTest, AProcessThatNeverListsItsWindowsIsLeftToThePoll) {
+    start();
+    world.setWindowListError(editor, -25204);
+    bridge->handleObservation({editor, "AXWindowCreated", AXNodeRef::element(documentWindow(editor))});
+    loop.advance(6);
+    EXPECT_FALSE(bridge->cleanupBox().hasDebounceTimer());
+}
+
 TEST_F(DetectionTest, AServiceDialogKeepsItsFirstHostAndAnUnknownHostIsNotReported) {
     const auto other = world.launch("com.example.other", "Other");
     const auto service = launchService("Editor");

@@ -78,6 +78,7 @@ struct LibAtspiSource::Impl {
     EventHandler handler;
     AtspiEventListener* listener = nullptr;
     std::uint64_t requests = 0;
+    std::uint64_t timeouts = 0;  // requests the library reported as run out
 
     ~Impl() {
         if (listener) {
@@ -152,10 +153,16 @@ struct LibAtspiSource::Impl {
     class Request {
     public:
         Request(Impl& impl, AtspiNode node)
-            : impl(impl), object(impl.usable(node)), start(std::chrono::steady_clock::now()) {}
+            : impl(impl),
+              object(impl.usable(node)),
+              start(std::chrono::steady_clock::now()),
+              timeoutsBefore(impl.timeouts) {}
         ~Request() {
-            if (object)
-                impl.judge(object, std::chrono::steady_clock::now() - start >= impl.slowRequest());
+            if (object) {
+                impl.judge(object, impl.timeouts != timeoutsBefore ||
+                                       std::chrono::steady_clock::now() - start >=
+                                           impl.slowRequest());
+            }
         }
         Request(const Request&) = delete;
         Request& operator=(const Request&) = delete;
@@ -165,6 +172,7 @@ struct LibAtspiSource::Impl {
         Impl& impl;
         AtspiAccessible* object;
         std::chrono::steady_clock::time_point start;
+        std::uint64_t timeoutsBefore;
     };
 
     static std::chrono::milliseconds slowRequest() {
@@ -184,7 +192,8 @@ struct LibAtspiSource::Impl {
         }
     }
 
-    // Consumes `error`; a timeout puts the object's application to rest.
+    // Consumes `error`; a timeout counts against the object's application as a request
+    // that ran out.
     bool failed(AtspiAccessible* object, GError* error) {
         if (!error)
             return false;
@@ -199,7 +208,7 @@ struct LibAtspiSource::Impl {
                              message.find("timeout") != std::string::npos ||
                              message.find("timed out") != std::string::npos;
         if (timeout && object)
-            rest(object);
+            ++timeouts;
         g_error_free(error);
         return true;
     }

@@ -11,8 +11,9 @@ namespace wayrune {
 
 // The accessibility bus through libatspi. Every request is bounded by a 250 ms deadline
 // (the library's own default waits 11.5 s for a starting application), and an application
-// that lets one request run out is not asked again for a few seconds, so one hung
-// application cannot stall a pass of hundreds of reads. Objects of this process are never
+// that lets two requests in a row run out is not asked again for a few seconds, so one
+// hung application cannot stall a pass of hundreds of reads, while a busy one that misses
+// a single deadline is asked again at once. Objects of this process are never
 // asked: its own event loop is the one that would have to answer, and it is blocked in
 // the request. Without a session or accessibility bus the source is unavailable and
 // every call gives its empty result at once. What an object cannot change (its role, its
