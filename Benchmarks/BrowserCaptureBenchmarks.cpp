@@ -18,6 +18,8 @@
 
 #include "ContextProviders/CompositeContextProvider.hpp"
 #include "ContextProviders/IM/WeChatOCRProvider.hpp"
+#include "DesktopBenchmarkSupport.hpp"
+#include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "PanelBridge/Driver/SystemPanelAXDriver.hpp"
 #include "PanelBridge/Host/SystemWorkspace.hpp"
 #include "WayruneApp/Container/ContextAccessibility.hpp"
@@ -29,13 +31,8 @@ extern char** environ;
 namespace {
 
 using namespace wayrune;
+using namespace wayrune::benchmarks;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double wallNow() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
 
 // The page, served on its own thread without keep-alive.
 class PageServer {
@@ -89,26 +86,6 @@ pid_t startFirefox(const std::string& url) {
     return pid;
 }
 
-void stop(pid_t pid) {
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
-
-// Steps a virtual loop in real time until `done` or the deadline.
-template <class Done>
-bool runUntil(VirtualLoop& loop, VirtualClock& clock, double seconds, Done done) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        loop.advance(std::max(0.0, wallNow() - clock.now()));
-    }
-    return true;
-}
-
 // The desktop with Firefox showing the page, and the providers reading it.
 struct FirefoxDesktop {
     VirtualClock clock{wallNow()};
@@ -123,6 +100,13 @@ struct FirefoxDesktop {
 
     std::optional<ContextSnapshot> capture() const {
         return providers.captureContext(*host, AppSettings{}, CancelToken{});
+    }
+
+    // The requests made on the bus so far.
+    std::uint64_t requests() {
+        const auto* bus =
+            driver.tree() ? dynamic_cast<LibAtspiSource*>(&driver.tree()->source()) : nullptr;
+        return bus ? bus->requestsMade() : 0;
     }
 
     // Why the desktop is not ready, or nothing once Firefox is in front and the capture
@@ -157,6 +141,7 @@ void BM_FirefoxCaptureOnTheBusThread(benchmark::State& state) {
         state.SkipWithError(problem->c_str());
         return;
     }
+    const auto before = desktop.requests();
     for (auto _ : state) {
         const auto snapshot = desktop.capture();
         if (!snapshot || !snapshot->url) {
@@ -165,6 +150,8 @@ void BM_FirefoxCaptureOnTheBusThread(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(snapshot);
     }
+    state.counters["requests"] = benchmark::Counter(
+        static_cast<double>(desktop.requests() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirefoxCaptureOnTheBusThread)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -176,6 +163,7 @@ void BM_FirefoxCaptureFromAWorker(benchmark::State& state) {
         state.SkipWithError(problem->c_str());
         return;
     }
+    const auto before = desktop.requests();
     for (auto _ : state) {
         std::optional<ContextSnapshot> snapshot;
         std::atomic<bool> done = false;
@@ -191,6 +179,8 @@ void BM_FirefoxCaptureFromAWorker(benchmark::State& state) {
             break;
         }
     }
+    state.counters["requests"] = benchmark::Counter(
+        static_cast<double>(desktop.requests() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirefoxCaptureFromAWorker)->Unit(benchmark::kMillisecond)->Iterations(50);
 

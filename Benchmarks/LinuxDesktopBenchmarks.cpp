@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 
+#include "DesktopBenchmarkSupport.hpp"
 #include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "PanelBridge/Detection/AXTreeScanner.hpp"
@@ -32,13 +33,9 @@ extern char** environ;
 namespace {
 
 using namespace wayrune;
+using namespace wayrune::benchmarks;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-double wallNow() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
 
 std::string folder() {
     const auto path = fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") / "bench";
@@ -58,24 +55,6 @@ pid_t startZenity(const std::string& where) {
     pid_t pid = 0;
     posix_spawnp(&pid, "zenity", nullptr, nullptr, argv.data(), environ);
     return pid;
-}
-
-void stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
-
-// Steps a virtual loop in real time until `done` or the deadline.
-template <class Done>
-bool runUntil(VirtualLoop& loop, VirtualClock& clock, double seconds, Done done) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        loop.advance(std::max(0.0, wallNow() - clock.now()));
-    }
-    return true;
 }
 
 // The main loop in real time, as the application's is: timers fall due on the steady

@@ -187,5 +187,124 @@ TEST(AtspiAXPlatformTest, WithoutABusNothingIsTrustedOrAskedAndUnknownProcessesH
     EXPECT_EQ(desktop.platform->applicationElement(0), nullptr);
 }
 
+// A browser's window: its navigation bar with the address field and a button, and a tab
+// strip whose second tab is not shown yet.
+nlohmann::json browser(std::string title, std::string address) {
+    const nlohmann::json shown = {"enabled", "showing", "visible"};
+    const nlohmann::json field = {
+        {"role", "entry"},
+        {"name", "Search or enter address"},
+        {"states", {"editable", "enabled", "showing", "single-line"}},
+        {"text", {{"text", address}, {"caret", 0}, {"selection", {0, 0}}}}};
+    const nlohmann::json navigation = {
+        {"role", "tool bar"},
+        {"name", "Navigation"},
+        {"states", shown},
+        {"children", {{{"role", "push button"}, {"name", "Back"}, {"states", shown}}, field}}};
+    const nlohmann::json tabs = {
+        {"role", "page tab list"},
+        {"states", shown},
+        {"children",
+         {{{"role", "page tab"}, {"name", "Guide"}, {"states", shown}},
+          {{"role", "page tab"}, {"name", "News"}, {"states", {"enabled", "visible"}}}}}};
+    return {{"role", "application"},
+            {"name", "Firefox"},
+            {"pid", editorPID},
+            {"toolkit", "Gecko"},
+            {"children",
+             {{{"role", "frame"},
+               {"name", title},
+               {"states", {"active", "enabled", "showing", "visible"}},
+               {"children", {navigation, tabs}}}}}};
+}
+
+// What one capture reads: the window's title, its address field's value and the names of
+// the shown tabs, walking the tree as the providers do.
+struct Reading {
+    std::optional<std::string> title;
+    std::optional<std::string> address;
+    std::vector<std::string> tabs;
+};
+std::optional<Reading> readBrowser(const Desktop& desktop) {
+    const auto window = desktop.reader().hostWindow(editorPID);
+    if (!window)
+        return std::nullopt;
+    Reading reading{window->title(), std::nullopt, {}};
+    std::vector<AXNodePtr> queue{window};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const auto node = queue[i];
+        if (node->role() == "AXTextField")
+            reading.address = node->value();
+        for (const auto& child : node->children()) {
+            if (node->role() == "AXTabGroup")
+                reading.tabs.push_back(child->title().value_or(""));
+            queue.push_back(child);
+        }
+    }
+    return reading;
+}
+
+TEST(AtspiAXPlatformTest, EachCaptureReadsTheBrowserAfreshWhateverAnEarlierOneRead) {
+    Desktop desktop(browser("Guide — Mozilla Firefox", "https://docs.example/guide"));
+    // Twice alike first: the second capture is the one that lists children ahead.
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto first = readBrowser(desktop);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->title, "Guide — Mozilla Firefox");
+        EXPECT_EQ(first->address, "https://docs.example/guide");
+        EXPECT_EQ(first->tabs.size(), 1u);
+    }
+
+    // Another tab in front with another address: the next capture sees all of it.
+    const auto window = desktop.source.find("frame");
+    desktop.source.setName(window, "News — Mozilla Firefox");
+    desktop.source.setTextValue(desktop.source.find("entry"), "https://news.example/today");
+    desktop.source.addState(desktop.source.find("page tab", "News"), AccessibleState::showing);
+    const auto second = readBrowser(desktop);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->title, "News — Mozilla Firefox");
+    EXPECT_EQ(second->address, "https://news.example/today");
+    EXPECT_EQ(second->tabs.size(), 2u);
+
+    // The tab closed again, then the window: nothing of them is read any more.
+    desktop.source.removeState(desktop.source.find("page tab", "News"), AccessibleState::showing);
+    const auto third = readBrowser(desktop);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->tabs.size(), 1u);
+    desktop.source.removeState(window, AccessibleState::showing);
+    EXPECT_EQ(readBrowser(desktop), std::nullopt);
+}
+
+TEST(AtspiAXPlatformTest, TheTrustIsAskedOnceASecondAndAChangeIsSeenAfterThat) {
+    FakeAtspiSource source;
+    source.addApplication(editor("report.txt - Mousepad", false));
+    AtspiAXTree tree(source, noDialogFolders());
+    int asked = 0;
+    bool trusted = true;
+    auto now = std::chrono::steady_clock::now();
+    AtspiAXPlatform::Seams seams;
+    seams.tree = &tree;
+    seams.trusted = [&] {
+        ++asked;
+        return trusted;
+    };
+    seams.now = [&] { return now; };
+    AtspiAXPlatform platform(std::move(seams));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(platform.isProcessTrusted());
+    EXPECT_EQ(asked, 1);
+    trusted = false;
+    now += AtspiAXPlatform::trustReuse - std::chrono::milliseconds(1);
+    EXPECT_TRUE(platform.isProcessTrusted());
+    now += std::chrono::milliseconds(1);
+    EXPECT_FALSE(platform.isProcessTrusted());
+    EXPECT_EQ(asked, 2);
+    // A clock that went back does not make an old answer new.
+    now -= std::chrono::seconds(10);
+    trusted = true;
+    EXPECT_TRUE(platform.isProcessTrusted());
+    EXPECT_EQ(asked, 3);
+}
+
 }  // namespace
 }  // namespace wayrune

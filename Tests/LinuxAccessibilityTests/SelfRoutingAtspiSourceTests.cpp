@@ -14,6 +14,7 @@ constexpr std::int32_t selfPID = 200;
 nlohmann::json recordedFor(const std::string& name, std::int32_t pid) {
     auto tree = recordedTree(name);
     tree["pid"] = pid;
+    tree["toolkitVersion"] = tree.value("toolkit", "") == "gtk" ? "3.24.38" : "6.4.2";
     return tree;
 }
 
@@ -109,6 +110,33 @@ TEST(SelfRoutingAtspiSourceTest, ThisProcessIsRecognisedThroughTheSameTree) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->toolkit, DialogToolkit::qt);
     EXPECT_EQ(tree.attributes(dialog->nameField).value, "report.txt");
+}
+
+TEST(SelfRoutingAtspiSourceTest, PassesOnEveryQuestionToTheSourceThatOwnsTheObject) {
+    Routing routing;
+    auto& source = *routing.source;
+    const auto self = source.applications().back();
+    routing.bus->setHung(routing.busApp, true);
+    EXPECT_FALSE(source.isResponding(routing.busApp));
+    EXPECT_TRUE(source.isResponding(self));
+    routing.bus->setHung(routing.busApp, false);
+    EXPECT_TRUE(source.isResponding(routing.busApp));
+    EXPECT_EQ(source.toolkitVersion(routing.busApp), "3.24.38");
+    EXPECT_EQ(source.toolkitVersion(self), "6.4.2");
+
+    // The children as each source lists them, this process's in its own range.
+    const auto windows = source.children(self);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows.front(), source.childAt(self, 0));
+    EXPECT_EQ(source.children(routing.busApp), routing.bus->children(routing.busApp));
+
+    // Each source is asked ahead about its own objects, by its own numbers.
+    const auto busWindow = routing.bus->childAt(routing.busApp, 0);
+    source.readAhead({busWindow, windows.front()}, {.states = true});
+    ASSERT_EQ(routing.bus->readAheads.size(), 1u);
+    EXPECT_EQ(routing.bus->readAheads.front().first, busWindow);
+    ASSERT_EQ(routing.self->readAheads.size(), 1u);
+    EXPECT_EQ(routing.self->readAheads.front().first, routing.self->childAt(routing.selfApp, 0));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace wayrune {
 
@@ -9,6 +10,9 @@ struct AtspiAXPlatform::State {
     Seams seams;
     // The last frame each process activated. Bus thread only.
     std::unordered_map<std::int32_t, AtspiNode> lastActiveFrame;
+    // The last answer of the trust and when it was given; any thread.
+    std::mutex trustLock;
+    std::optional<std::pair<bool, std::chrono::steady_clock::time_point>> trust;
 
     // Runs `work` on the bus thread; false when it did not run.
     bool onBus(const std::function<void()>& work) const {
@@ -63,13 +67,15 @@ class AtspiAXElement final : public AXPlatformElement {
 public:
     AtspiAXElement(std::shared_ptr<AtspiAXPlatform::State> state, AtspiNode node, std::int32_t pid,
                    bool isApplication, int timeout,
-                   std::optional<AtspiAXAttributes> record = std::nullopt)
+                   std::optional<AtspiAXAttributes> record = std::nullopt,
+                   std::optional<std::vector<AtspiNode>> listedChildren = std::nullopt)
         : state(std::move(state)),
           node(node),
           pid(pid),
           isApplication(isApplication),
           timeout(timeout),
-          record(std::move(record)) {}
+          record(std::move(record)),
+          listedChildren(std::move(listedChildren)) {}
 
     AtspiNode busNode() const { return node; }
 
@@ -104,12 +110,15 @@ public:
         const std::vector<std::string> names{std::string(name)};
         if (record && !needsBus(*record, names))
             return objectValue(*record, name);
+        // Listed with the record as having none: nothing more to ask.
+        if (name == "AXChildren" && listedChildren && listedChildren->empty())
+            return AXPlatformElementList{};
         std::optional<AXPlatformValue> result;
         request([&] {
             if (isApplication)
                 result = applicationValue(name);
             else if (name == "AXChildren")
-                result = elements(tree().childrenWithAttributes(node));
+                result = elements(tree().childrenWithAttributes(node, listedChildren));
             else
                 result = objectValue(record ? *record : tree().attributes(node), name);
         });
@@ -146,12 +155,15 @@ private:
 
     // The objects with their attribute records, read in the same visit to the bus: every
     // reader of a list of children asks each child for its attributes next, and each
-    // request would otherwise be a hand-over to the bus's thread of its own.
-    AXPlatformValue elements(std::vector<std::pair<AtspiNode, AtspiAXAttributes>> objects) const {
+    // request would otherwise be a hand-over to the bus's thread of its own. Where the bus
+    // listed a child's own children with its record, they are kept with it too: a reader
+    // of children walks on, and an object is read as it was when first read.
+    AXPlatformValue elements(std::vector<AtspiAXTree::ChildRecord> objects) const {
         AXPlatformElementList list;
-        for (auto& [object, attributes] : objects) {
+        for (auto& child : objects) {
             list.elements.push_back(std::make_shared<AtspiAXElement>(
-                state, object, pid, false, timeout, std::move(attributes)));
+                state, child.node, pid, false, timeout, std::move(child.attributes),
+                std::move(child.children)));
         }
         return list;
     }
@@ -173,7 +185,7 @@ private:
         if (name == "AXMainWindow")
             return element(state->mainWindow(node, pid));
         if (name == "AXWindows" || name == "AXChildren")
-            return elements(tree().childrenWithAttributes(node));
+            return elements(tree().childrenWithAttributes(node, listedChildren));
         return std::nullopt;
     }
 
@@ -206,7 +218,7 @@ private:
         if (name == "AXDocument")
             return record.document ? textValue(*record.document) : AXPlatformNull{};
         if (name == "AXChildren")
-            return elements(tree().childrenWithAttributes(node));
+            return elements(tree().childrenWithAttributes(node, listedChildren));
         return std::nullopt;
     }
 
@@ -229,16 +241,36 @@ private:
     // The attributes as read with the list that named the object; a node reads its
     // attributes once and keeps them, so this is the read it would make.
     std::optional<AtspiAXAttributes> record;
+    // The object's children as listed with its record, when they were.
+    std::optional<std::vector<AtspiNode>> listedChildren;
 };
 
 }  // namespace
 
-AtspiAXPlatform::AtspiAXPlatform(Seams seams)
-    : state(std::make_shared<State>(State{std::move(seams), {}})) {}
+AtspiAXPlatform::AtspiAXPlatform(Seams seams) : state(std::make_shared<State>()) {
+    state->seams = std::move(seams);
+    if (!state->seams.now)
+        state->seams.now = [] { return std::chrono::steady_clock::now(); };
+}
 
 bool AtspiAXPlatform::isProcessTrusted() const {
+    const auto now = state->seams.now();
+    {
+        std::lock_guard guard(state->trustLock);
+        if (state->trust && now >= state->trust->second && now - state->trust->second < trustReuse)
+            return state->trust->first;
+    }
+    bool asked = false;
     bool trusted = false;
-    state->onBus([&] { trusted = !state->seams.trusted || state->seams.trusted(); });
+    state->onBus([&] {
+        trusted = !state->seams.trusted || state->seams.trusted();
+        asked = true;
+    });
+    // Without a bus (or when the work could not run) nothing was answered to keep.
+    if (asked) {
+        std::lock_guard guard(state->trustLock);
+        state->trust.emplace(trusted, now);
+    }
     return trusted;
 }
 

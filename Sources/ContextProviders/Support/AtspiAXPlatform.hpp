@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,7 +33,13 @@ public:
         // not be run (the loop is gone), so the request gives nothing.
         std::function<bool(const std::function<void()>&)> runOnBusThread;
         // The trust of the desktop (the bus reachable and enabled); runs on the bus thread.
+        // A question to the bus's launcher, so its answer stands for `trustReuse`: the
+        // providers ask at every step of a capture, the user changes it seldom.
         std::function<bool()> trusted;
+        // The monotonic clock the trust's answer is timed by.
+        std::function<std::chrono::steady_clock::time_point()> now = [] {
+            return std::chrono::steady_clock::now();
+        };
         // Sets the bus's request time-out (`atspi_set_timeout`); runs on the bus thread.
         std::function<void(int milliseconds)> setRequestTimeout;
         // `_NET_WM_NAME` of the active window when it belongs to the process, for frames
@@ -41,6 +48,9 @@ public:
         // The time-out the bus's other users rely on, restored after each request.
         int defaultTimeoutMilliseconds = 250;
     };
+
+    // How long an answer of `Seams::trusted` stands.
+    static constexpr std::chrono::milliseconds trustReuse{1000};
 
     explicit AtspiAXPlatform(Seams seams);
 

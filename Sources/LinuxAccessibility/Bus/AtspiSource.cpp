@@ -4,6 +4,24 @@
 
 namespace wayrune {
 
+void AtspiSource::readAhead(const std::vector<AtspiNode>& nodes, const ReadAhead& questions) {
+    if (nodes.empty())
+        return;
+    std::vector<std::pair<AtspiNode, ReadAhead>> asked;
+    asked.reserve(nodes.size());
+    for (const auto node : nodes)
+        asked.emplace_back(node, questions);
+    readAhead(asked);
+}
+
+std::vector<AtspiNode> AtspiSource::children(AtspiNode node) {
+    std::vector<AtspiNode> result;
+    const auto count = childCount(node);
+    for (std::int32_t i = 0; i < count; ++i)
+        result.push_back(childAt(node, i));
+    return result;
+}
+
 AtspiNode AtspiSource::findDescendant(AtspiNode root, AccessibleStates required,
                                       const std::vector<std::string>& roles, std::int32_t limit) {
     std::vector<AtspiNode> stack{root};

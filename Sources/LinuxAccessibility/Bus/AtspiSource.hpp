@@ -82,6 +82,27 @@ public:
     virtual std::int32_t childCount(AtspiNode node) = 0;
     // 0 when there is no such child.
     virtual AtspiNode childAt(AtspiNode node, std::int32_t index) = 0;
+    // All the children in their order, as `childCount` and `childAt` give them (0 for a
+    // child that cannot be told). The bus lists them in one request; the default asks for
+    // each.
+    virtual std::vector<AtspiNode> children(AtspiNode node);
+
+    // The questions `readAhead` asks an object.
+    struct ReadAhead {
+        bool states = false;
+        bool role = false;  // when it is not known yet
+        bool nameAndDescription = false;
+        bool accessibleId = false;
+        bool extents = false;
+        bool children = false;
+    };
+    // Asks the objects these questions all at once, so that the reads that follow, object
+    // by object, take their answers without a round trip each. An answer read ahead stands
+    // only for the moment it was given, as a read made then would: it answers the reads of
+    // the next few milliseconds and never one made after an event of its object. Sources
+    // without a faster way ask nothing here and answer each read as it comes.
+    virtual void readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>>&) {}
+    void readAhead(const std::vector<AtspiNode>& nodes, const ReadAhead& questions);
     // Screen extents; nothing when the object has none.
     virtual std::optional<AtspiRect> extents(AtspiNode node) = 0;
     // The text with caret and selection; nothing when the object has no Text interface.

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "LinuxAccessibility/Bus/AccessibilityBus.hpp"
+#include "LinuxAccessibility/Bus/PipelinedCalls.hpp"
+#include "LinuxAccessibility/Bus/RecentAnswers.hpp"
 
 namespace wayrune {
 
@@ -70,11 +72,15 @@ struct LibAtspiSource::Impl {
     std::unordered_map<AtspiNode, std::string> roles;
     std::unordered_map<AtspiNode, AtspiNode> applications;
     std::unordered_map<AtspiNode, std::string> toolkits;
-    struct StatesRead {
-        AccessibleStates states;
-        std::chrono::steady_clock::time_point at;
-    };
-    std::unordered_map<AtspiNode, StatesRead> recentStates;
+    RecentAnswers<AccessibleStates> recentStates{statesReuse};
+    // What `readAhead` was told, for the reads of the same moment.
+    RecentAnswers<std::string> recentNames{statesReuse};
+    RecentAnswers<std::string> recentDescriptions{statesReuse};
+    RecentAnswers<std::string> recentIdentifiers{statesReuse};
+    RecentAnswers<AtspiRect> recentExtents{statesReuse};
+    // Children as "GetChildren" named them: application and path.
+    using References = std::vector<std::pair<std::string, std::string>>;
+    RecentAnswers<References> recentChildren{statesReuse};
     EventHandler handler;
     AtspiEventListener* listener = nullptr;
     std::uint64_t requests = 0;
@@ -128,9 +134,16 @@ struct LibAtspiSource::Impl {
         return pid;
     }
 
-    // The object when it may be asked: known, not of this process, its application not
-    // resting after a timeout.
+    // The object when it may be asked (known, not of this process, its application not
+    // resting after a timeout), counted as one request.
     AtspiAccessible* usable(AtspiNode node) {
+        auto* object = askable(node);
+        if (object)
+            ++requests;
+        return object;
+    }
+
+    AtspiAccessible* askable(AtspiNode node) {
         const auto found = objects.find(node);
         if (found == objects.end())
             return nullptr;
@@ -143,7 +156,6 @@ struct LibAtspiSource::Impl {
         }
         if (pidOfBus(object) == selfPID)
             return nullptr;
-        ++requests;
         return object;
     }
 
@@ -159,9 +171,9 @@ struct LibAtspiSource::Impl {
               timeoutsBefore(impl.timeouts) {}
         ~Request() {
             if (object) {
-                impl.judge(object, impl.timeouts != timeoutsBefore ||
-                                       std::chrono::steady_clock::now() - start >=
-                                           impl.slowRequest());
+                impl.judge(object,
+                           impl.timeouts != timeoutsBefore ||
+                               std::chrono::steady_clock::now() - start >= impl.slowRequest());
             }
         }
         Request(const Request&) = delete;
@@ -239,18 +251,70 @@ struct LibAtspiSource::Impl {
         return found->second;
     }
 
+    void forgetRecent(AtspiNode node) {
+        recentStates.forget(node);
+        recentNames.forget(node);
+        recentDescriptions.forget(node);
+        recentIdentifiers.forget(node);
+        recentExtents.forget(node);
+        recentChildren.forget(node);
+    }
+
     // Drops what an event may have made stale about its source and child.
     void noteChange(AtspiNode source, AtspiNode child) {
-        recentStates.erase(source);
+        forgetRecent(source);
         if (child)
-            recentStates.erase(child);
+            forgetRecent(child);
     }
 
     void forgetFacts(AtspiNode node) {
         roles.erase(node);
         applications.erase(node);
         toolkits.erase(node);
-        recentStates.erase(node);
+        forgetRecent(node);
+    }
+
+    static std::string roleName(AtspiRole value) {
+        return value == ATSPI_ROLE_DESKTOP_FRAME ? std::string("desktop frame")
+                                                 : takeString(atspi_role_get_name(value));
+    }
+
+    // The number of a child the bus named by its application and path; nothing when it
+    // lives in another application than its parent (a plug in a socket), whose object
+    // only the library can make.
+    std::optional<AtspiNode> childNamed(AtspiAccessible* parent, const std::string& bus,
+                                        const std::string& path) {
+        if (path == ATSPI_DBUS_PATH_NULL)
+            return AtspiNode{0};
+        if (const auto found = numbers.find(bus + " " + path); found != numbers.end())
+            return found->second;
+        AtspiApplication* app = ATSPI_OBJECT(parent)->app;
+        if (!app || !app->bus_name || bus != app->bus_name)
+            return std::nullopt;
+        // The library's own object when it made one already, else one of the same kind.
+        auto* known =
+            app->hash ? static_cast<AtspiAccessible*>(g_hash_table_lookup(app->hash, path.c_str()))
+                      : nullptr;
+        auto* object = known ? static_cast<AtspiAccessible*>(g_object_ref(known))
+                             : _atspi_accessible_new(app, path.c_str());
+        return wrap(object);
+    }
+
+    // The children through one "GetChildren" request; nothing when the application cannot
+    // list them so (too many, an unknown method, a child elsewhere).
+    std::optional<std::vector<AtspiNode>> listedChildren(AtspiNode node);
+    // The numbers of the children the bus named; nothing when one cannot be made.
+    std::optional<std::vector<AtspiNode>> numbered(AtspiAccessible* parent,
+                                                   const References& references) {
+        std::vector<AtspiNode> result;
+        result.reserve(references.size());
+        for (const auto& [bus, path] : references) {
+            const auto child = childNamed(parent, bus, path);
+            if (!child)
+                return std::nullopt;
+            result.push_back(*child);
+        }
+        return result;
     }
 
     static void onEvent(::AtspiEvent* event, void* data);
@@ -371,32 +435,34 @@ std::string LibAtspiSource::role(AtspiNode node) {
     const AtspiRole value = atspi_accessible_get_role(object, &error);
     if (impl->failed(object, error))
         return {};
-    auto name = value == ATSPI_ROLE_DESKTOP_FRAME ? std::string("desktop frame")
-                                                  : takeString(atspi_role_get_name(value));
+    auto name = Impl::roleName(value);
     if (!name.empty())
         impl->roles[node] = name;
     return name;
 }
 
 std::string LibAtspiSource::name(AtspiNode node) {
+    if (auto recent = impl->recentNames.find(node, std::chrono::steady_clock::now()))
+        return std::move(*recent);
     return impl->text(node, atspi_accessible_get_name);
 }
 
 std::string LibAtspiSource::description(AtspiNode node) {
+    if (auto recent = impl->recentDescriptions.find(node, std::chrono::steady_clock::now()))
+        return std::move(*recent);
     return impl->text(node, atspi_accessible_get_description);
 }
 
 std::string LibAtspiSource::accessibleId(AtspiNode node) {
+    if (auto recent = impl->recentIdentifiers.find(node, std::chrono::steady_clock::now()))
+        return std::move(*recent);
     return impl->text(node, atspi_accessible_get_accessible_id);
 }
 
 AccessibleStates LibAtspiSource::states(AtspiNode node) {
     const auto now = std::chrono::steady_clock::now();
-    if (const auto recent = impl->recentStates.find(node); recent != impl->recentStates.end()) {
-        if (now - recent->second.at < statesReuse)
-            return recent->second.states;
-        impl->recentStates.erase(recent);
-    }
+    if (const auto recent = impl->recentStates.find(node, now))
+        return *recent;
     const Impl::Request request(*impl, node);
     auto* object = request.get();
     if (!object)
@@ -417,7 +483,7 @@ AccessibleStates LibAtspiSource::states(AtspiNode node) {
     g_object_unref(set);
     result = AccessibleStates(bits);
     if (!result.has(AccessibleState::defunct))
-        impl->recentStates[node] = {result, now};
+        impl->recentStates.keep(node, result, now);
     return result;
 }
 
@@ -457,7 +523,146 @@ AtspiNode LibAtspiSource::childAt(AtspiNode node, std::int32_t index) {
     return impl->wrap(child);
 }
 
+std::optional<std::vector<AtspiNode>> LibAtspiSource::Impl::listedChildren(AtspiNode node) {
+    if (const auto recent = recentChildren.find(node, std::chrono::steady_clock::now())) {
+        if (auto* object = askable(node)) {
+            if (auto listed = numbered(object, *recent))
+                return listed;
+        }
+    }
+    const Request request(*this, node);
+    auto* object = request.get();
+    if (!object)
+        return std::vector<AtspiNode>{};
+    const auto* base = ATSPI_OBJECT(object);
+    PipelinedCalls call(requestTimeout);
+    const auto asked = call.add(base->app ? base->app->bus : nullptr, busNameOf(object), base->path,
+                                ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetChildren");
+    if (!asked)
+        return std::nullopt;
+    call.wait();
+    if (call.ranOut(*asked)) {
+        ++timeouts;
+        return std::vector<AtspiNode>{};  // as a count that could not be read
+    }
+    const auto references = PipelinedCalls::references(call.reply(*asked));
+    if (!references)
+        return std::nullopt;
+    return numbered(object, *references);
+}
+
+std::vector<AtspiNode> LibAtspiSource::children(AtspiNode node) {
+    if (auto listed = impl->listedChildren(node))
+        return std::move(*listed);
+    return AtspiSource::children(node);
+}
+
+void LibAtspiSource::readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>>& objects) {
+    if (!available || objects.empty())
+        return;
+    using Call = PipelinedCalls::Call;
+    struct Asked {
+        AtspiNode node = 0;
+        AtspiAccessible* object = nullptr;
+        std::optional<Call> states, role, name, description, identifier, extents, children;
+    };
+    const auto now = std::chrono::steady_clock::now();
+    PipelinedCalls batch(requestTimeout);
+    std::vector<Asked> asked;
+    asked.reserve(objects.size());
+    for (const auto& [node, questions] : objects) {
+        auto* object = impl->askable(node);
+        if (!object)
+            continue;
+        const auto* base = ATSPI_OBJECT(object);
+        DBusConnection* bus = base->app ? base->app->bus : nullptr;
+        const char* destination = Impl::busNameOf(object);
+        const char* path = base->path;
+        const auto property = [&](const char* name) {
+            return batch.add(bus, destination, path, DBUS_INTERFACE_PROPERTIES, "Get",
+                             ATSPI_DBUS_INTERFACE_ACCESSIBLE, name);
+        };
+        Asked entry;
+        entry.node = node;
+        entry.object = object;
+        // What is known already, or answered a moment ago, is not asked again.
+        const auto ask = [&](bool wanted, const auto& recent, const char* method) {
+            return wanted && !recent.has(node, now)
+                       ? batch.add(bus, destination, path, ATSPI_DBUS_INTERFACE_ACCESSIBLE, method)
+                       : std::nullopt;
+        };
+        entry.states = ask(questions.states, impl->recentStates, "GetState");
+        entry.children = ask(questions.children, impl->recentChildren, "GetChildren");
+        if (questions.role && !impl->roles.contains(node))
+            entry.role =
+                batch.add(bus, destination, path, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetRole");
+        if (questions.nameAndDescription && !impl->recentNames.has(node, now))
+            entry.name = property("Name");
+        if (questions.nameAndDescription && !impl->recentDescriptions.has(node, now))
+            entry.description = property("Description");
+        if (questions.accessibleId && !impl->recentIdentifiers.has(node, now))
+            entry.identifier = property("AccessibleId");
+        if (questions.extents && !impl->recentExtents.has(node, now)) {
+            entry.extents = batch.add(bus, destination, path, ATSPI_DBUS_INTERFACE_COMPONENT,
+                                      "GetExtents", std::uint32_t{ATSPI_COORD_TYPE_SCREEN});
+        }
+        bool any = false;
+        for (const auto& call : {entry.states, entry.role, entry.name, entry.description,
+                                 entry.identifier, entry.extents, entry.children}) {
+            if (call) {
+                ++impl->requests;
+                any = true;
+            }
+        }
+        if (any)
+            asked.push_back(entry);
+    }
+    batch.wait();
+    // Each application's batch is judged as one request: a hung one runs out on all of it
+    // at once.
+    std::unordered_map<std::string, std::pair<AtspiAccessible*, bool>> judged;
+    for (const auto& entry : asked) {
+        const auto node = entry.node;
+        bool ranOut = false;
+        for (const auto& call : {entry.states, entry.role, entry.name, entry.description,
+                                 entry.identifier, entry.extents, entry.children}) {
+            ranOut = ranOut || (call && batch.ranOut(*call));
+        }
+        auto& verdict = judged[Impl::busNameOf(entry.object)];
+        verdict.first = entry.object;
+        verdict.second = verdict.second || ranOut;
+        const auto reply = [&](const std::optional<Call>& call) {
+            return call ? batch.reply(*call) : nullptr;
+        };
+        const auto at = [&](const std::optional<Call>& call) { return batch.answeredAt(*call); };
+        // Only answers are kept: a question that failed is asked again when it is read.
+        if (const auto bits = PipelinedCalls::stateBits(reply(entry.states))) {
+            const AccessibleStates states(*bits);
+            if (!states.has(AccessibleState::defunct))
+                impl->recentStates.keep(node, states, at(entry.states));
+        }
+        if (const auto role = PipelinedCalls::number(reply(entry.role))) {
+            if (auto name = Impl::roleName(static_cast<AtspiRole>(*role)); !name.empty())
+                impl->roles[node] = std::move(name);
+        }
+        if (auto name = PipelinedCalls::stringProperty(reply(entry.name)))
+            impl->recentNames.keep(node, std::move(*name), at(entry.name));
+        if (auto text = PipelinedCalls::stringProperty(reply(entry.description)))
+            impl->recentDescriptions.keep(node, std::move(*text), at(entry.description));
+        if (auto identifier = PipelinedCalls::stringProperty(reply(entry.identifier)))
+            impl->recentIdentifiers.keep(node, std::move(*identifier), at(entry.identifier));
+        if (const auto rect = PipelinedCalls::rectangle(reply(entry.extents)))
+            impl->recentExtents.keep(node, *rect, at(entry.extents));
+        if (auto listed = PipelinedCalls::references(reply(entry.children)))
+            impl->recentChildren.keep(node, std::move(*listed), at(entry.children));
+    }
+    for (const auto& [bus, verdict] : judged)
+        impl->judge(verdict.first, verdict.second);
+}
+
 std::optional<AtspiRect> LibAtspiSource::extents(AtspiNode node) {
+    if (auto recent = impl->recentExtents.find(node, std::chrono::steady_clock::now()))
+        return recent;
     const Impl::Request request(*impl, node);
     auto* object = request.get();
     if (!object)

@@ -51,6 +51,9 @@ public:
     AtspiNode parent(AtspiNode node) override;
     std::int32_t childCount(AtspiNode node) override;
     AtspiNode childAt(AtspiNode node, std::int32_t index) override;
+    std::vector<AtspiNode> children(AtspiNode node) override;
+    using AtspiSource::readAhead;
+    void readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>>& objects) override;
     std::optional<AtspiRect> extents(AtspiNode node) override;
     std::optional<AtspiText> text(AtspiNode node) override;
     bool isEditableText(AtspiNode node) override;

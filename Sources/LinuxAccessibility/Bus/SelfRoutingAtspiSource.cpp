@@ -66,6 +66,11 @@ std::string SelfRoutingAtspiSource::toolkitName(AtspiNode application) {
     return source ? source->toolkitName(local) : std::string();
 }
 
+std::string SelfRoutingAtspiSource::toolkitVersion(AtspiNode application) {
+    const auto [source, local] = route(application);
+    return source ? source->toolkitVersion(local) : std::string();
+}
+
 std::string SelfRoutingAtspiSource::role(AtspiNode node) {
     const auto [source, local] = route(node);
     return source ? source->role(local) : std::string();
@@ -112,6 +117,29 @@ AtspiNode SelfRoutingAtspiSource::childAt(AtspiNode node, std::int32_t index) {
     return source == self.get() ? fromSelf(child) : child;
 }
 
+std::vector<AtspiNode> SelfRoutingAtspiSource::children(AtspiNode node) {
+    const auto [source, local] = route(node);
+    if (!source)
+        return {};
+    auto listed = source->children(local);
+    return source == self.get() ? fromSelf(std::move(listed)) : listed;
+}
+
+void SelfRoutingAtspiSource::readAhead(
+    const std::vector<std::pair<AtspiNode, ReadAhead>>& objects) {
+    std::vector<std::pair<AtspiNode, ReadAhead>> ofBus;
+    std::vector<std::pair<AtspiNode, ReadAhead>> ofSelf;
+    for (const auto& [node, questions] : objects) {
+        const auto [source, local] = route(node);
+        if (source)
+            (source == self.get() ? ofSelf : ofBus).emplace_back(local, questions);
+    }
+    if (bus && !ofBus.empty())
+        bus->readAhead(ofBus);
+    if (!ofSelf.empty())
+        self->readAhead(ofSelf);
+}
+
 std::optional<AtspiRect> SelfRoutingAtspiSource::extents(AtspiNode node) {
     const auto [source, local] = route(node);
     return source ? source->extents(local) : std::nullopt;
@@ -156,6 +184,11 @@ std::vector<AtspiNode> SelfRoutingAtspiSource::selectedChildren(AtspiNode node) 
 std::vector<std::string> SelfRoutingAtspiSource::actions(AtspiNode node) {
     const auto [source, local] = route(node);
     return source ? source->actions(local) : std::vector<std::string>{};
+}
+
+bool SelfRoutingAtspiSource::isResponding(AtspiNode node) {
+    const auto [source, local] = route(node);
+    return !source || source->isResponding(local);
 }
 
 AtspiNode SelfRoutingAtspiSource::findDescendant(AtspiNode root, AccessibleStates required,

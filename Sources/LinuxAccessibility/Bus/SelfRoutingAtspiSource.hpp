@@ -32,6 +32,7 @@ public:
     std::optional<std::int32_t> processOf(AtspiNode node) override;
     AtspiNode applicationOf(AtspiNode node) override;
     std::string toolkitName(AtspiNode application) override;
+    std::string toolkitVersion(AtspiNode application) override;
     std::string role(AtspiNode node) override;
     std::string name(AtspiNode node) override;
     std::string description(AtspiNode node) override;
@@ -40,6 +41,9 @@ public:
     AtspiNode parent(AtspiNode node) override;
     std::int32_t childCount(AtspiNode node) override;
     AtspiNode childAt(AtspiNode node, std::int32_t index) override;
+    std::vector<AtspiNode> children(AtspiNode node) override;
+    using AtspiSource::readAhead;
+    void readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>>& objects) override;
     std::optional<AtspiRect> extents(AtspiNode node) override;
     std::optional<AtspiText> text(AtspiNode node) override;
     bool isEditableText(AtspiNode node) override;
@@ -51,6 +55,7 @@ public:
     AtspiNode findDescendant(AtspiNode root, AccessibleStates required,
                              const std::vector<std::string>& roles,
                              std::int32_t limit = 400) override;
+    bool isResponding(AtspiNode node) override;
     bool doAction(AtspiNode node, std::string_view actionName) override;
     bool setTextContents(AtspiNode node, const std::string& text) override;
     bool setSelection(AtspiNode node, std::int64_t start, std::int64_t end) override;

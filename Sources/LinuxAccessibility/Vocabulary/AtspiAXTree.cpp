@@ -200,9 +200,8 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
     std::vector<AtspiNode> result;
     AtspiNode active = 0;
     const bool gtk4 = isGtk4(app);
-    const auto count = busSource.childCount(app);
-    for (std::int32_t i = 0; i < count; ++i) {
-        const auto child = busSource.childAt(app, i);
+    const auto listed = childList(app, gtk4);
+    for (const auto child : listed) {
         if (!child)
             continue;
         const auto states = busSource.states(child);
@@ -278,28 +277,104 @@ std::vector<AtspiNode> AtspiAXTree::children(AtspiNode node) {
     return result;
 }
 
-std::vector<std::pair<AtspiNode, AtspiAXAttributes>> AtspiAXTree::childrenWithAttributes(
-    AtspiNode node) {
-    std::vector<std::pair<AtspiNode, AtspiAXAttributes>> result;
+std::vector<AtspiAXTree::ChildRecord> AtspiAXTree::childrenWithAttributes(
+    AtspiNode node, const std::optional<std::vector<AtspiNode>>& listed) {
+    std::vector<ChildRecord> result;
     if (node == 0 || isSelf(node))
         return result;
-    if (busRoleOf(node) == "application") {
+    std::vector<std::pair<AtspiNode, AccessibleStates>> shown;
+    const bool application = busRoleOf(node) == "application";
+    if (application) {
         for (const auto window : windows(node))
-            result.emplace_back(window, attributes(window));
-        return result;
+            shown.emplace_back(window, AccessibleStates{});
+    } else {
+        shown = shownChildren(node, listed);
     }
-    for (const auto& [child, states] : shownChildren(node))
-        result.emplace_back(child, attributes(child, states));
+    std::vector<AtspiNode> objects;
+    for (const auto& [child, states] : shown)
+        objects.push_back(child);
+    const auto listedAhead = readAheadAttributes(objects, true);
+    for (const auto& [child, states] : shown) {
+        ChildRecord record{child, application ? attributes(child) : attributes(child, states),
+                           std::nullopt};
+        if (listedAhead.contains(child))
+            record.children = busSource.children(child);
+        result.push_back(std::move(record));
+    }
     return result;
 }
 
-std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(AtspiNode node) {
+std::vector<AtspiNode> AtspiAXTree::childList(AtspiNode node, bool gtk4) {
+    // GTK 4 lists its children through the index alone.
+    if (!gtk4) {
+        auto listed = busSource.children(node);
+        busSource.readAhead(listed, {.states = true});
+        return listed;
+    }
+    std::vector<AtspiNode> listed;
+    const auto count = busSource.childCount(node);
+    for (std::int32_t i = 0; i < count; ++i)
+        listed.push_back(busSource.childAt(node, i));
+    return listed;
+}
+
+std::set<AtspiNode> AtspiAXTree::readAheadAttributes(const std::vector<AtspiNode>& objects,
+                                                     bool listChildren) {
+    std::set<AtspiNode> listing;
+    if (objects.empty())
+        return listing;
+    // What `attributes` asks every object; the rest (the text of a field, the labels of
+    // one without a name) only some.
+    AtspiSource::ReadAhead questions;
+    questions.states = true;
+    questions.role = true;
+    questions.nameAndDescription = true;
+    questions.extents = true;
+    const auto pid = busSource.processOf(objects.front()).value_or(0);
+    questions.accessibleId = asksIdentifiers(pid);
+    const bool gtk4 = listChildren && isGtk4Object(objects.front());
+    std::vector<std::pair<AtspiNode, AtspiSource::ReadAhead>> asked;
+    for (const auto object : objects) {
+        auto listed = questions;
+        listed.children = listChildren && !gtk4 && listsChildrenAhead(object);
+        if (listed.children)
+            listing.insert(object);
+        asked.emplace_back(object, listed);
+    }
+    busSource.readAhead(asked);
+    return listing;
+}
+
+bool AtspiAXTree::listsChildrenAhead(AtspiNode node) {
+    // Only by a role known already: a list's rows (thousands, maybe) are never listed
+    // unasked, nor a document's page, which is read only when asked for.
+    const auto facts = knownNodes.find(node);
+    if (facts == knownNodes.end() || facts->second.busRole.empty())
+        return false;
+    const auto& busRole = facts->second.busRole;
+    return !AXVocabulary::isCollectionRole(busRole) && busRole != "document web" &&
+           busRole != "document frame" && busRole != "application";
+}
+
+std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(
+    AtspiNode node, const std::optional<std::vector<AtspiNode>>& listed) {
     const bool collection = AXVocabulary::isCollectionRole(busRoleOf(node));
     const bool gtk4 = isGtk4Object(node);
-    auto count = busSource.childCount(node);
-    if (collection)
-        count = std::min(count, maxCollectionChildren);
     std::vector<std::pair<AtspiNode, AccessibleStates>> result;
+    if (!collection) {
+        if (listed)
+            busSource.readAhead(*listed, {.states = true});
+        for (const auto child : listed ? *listed : childList(node, gtk4)) {
+            if (!child)
+                continue;
+            const auto states = busSource.states(child);
+            if (isShown(child, states, gtk4))
+                result.emplace_back(child, states);
+        }
+        return result;
+    }
+    // A list or table may hold thousands of rows: only its first ones are looked at.
+    const auto count = std::min(busSource.childCount(node), maxCollectionChildren);
     for (std::int32_t i = 0; i < count; ++i) {
         const auto child = busSource.childAt(node, i);
         if (!child)
@@ -308,7 +383,7 @@ std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(A
         if (!isShown(child, states, gtk4))
             continue;
         result.emplace_back(child, states);
-        if (collection && result.size() >= maxCollectionItems)
+        if (result.size() >= maxCollectionItems)
             break;
     }
     return result;
@@ -399,6 +474,7 @@ std::string AtspiAXTree::titleOf(AtspiNode node, const std::string& busRole,
 AtspiAXAttributes AtspiAXTree::attributes(AtspiNode node) {
     if (node == 0 || isSelf(node))
         return {};
+    readAheadAttributes({node}, false);
     return attributes(node, busSource.states(node));
 }
 
@@ -540,13 +616,18 @@ std::optional<AtspiAXTree::TextState> AtspiAXTree::text(AtspiNode node) {
     return state;
 }
 
-std::string AtspiAXTree::accessibleIdOf(AtspiNode node) {
+bool AtspiAXTree::asksIdentifiers(std::int32_t pid) {
     // After this many objects without one, an application is taken to have none.
     constexpr int enough = 48;
+    const auto found = emptyIdentifiers.find(pid);
+    return found == emptyIdentifiers.end() || found->second < enough;
+}
+
+std::string AtspiAXTree::accessibleIdOf(AtspiNode node) {
     const auto pid = busSource.processOf(node).value_or(0);
-    auto& empty = emptyIdentifiers[pid];
-    if (empty >= enough)
+    if (!asksIdentifiers(pid))
         return {};
+    auto& empty = emptyIdentifiers[pid];
     auto identifier = busSource.accessibleId(node);
     if (identifier.empty())
         ++empty;

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 #include "LinuxAccessibility/Bus/AtspiSource.hpp"
 #include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 
 namespace wayrune {
 
@@ -81,8 +81,20 @@ public:
     AtspiNode parent(AtspiNode node);
     // The shown children (a list or table gives at most its first 64 shown items).
     std::vector<AtspiNode> children(AtspiNode node);
-    // The shown children with their records, each child's states read once.
-    std::vector<std::pair<AtspiNode, AtspiAXAttributes>> childrenWithAttributes(AtspiNode node);
+    // A shown child with its record and, where the bus listed them in the same visit, its
+    // own children.
+    struct ChildRecord {
+        AtspiNode node = 0;
+        AtspiAXAttributes attributes;
+        // Nothing when not listed (GTK 4, lists and tables, documents, the first time an
+        // object is seen): asked for when wanted.
+        std::optional<std::vector<AtspiNode>> children;
+    };
+    // The shown children with their records, each child's states read once; for readers
+    // that go on to walk the children. `listed` gives the object's children when they were
+    // listed with its own record, so they are not asked for again.
+    std::vector<ChildRecord> childrenWithAttributes(
+        AtspiNode node, const std::optional<std::vector<AtspiNode>>& listed = std::nullopt);
     // The selected children. In GTK 3's Open dialog the file list's selection counts only
     // once the user has pressed a key or clicked since the dialog's current folder was
     // shown: GTK selects the first row by itself whenever it shows a folder, and that row
@@ -135,8 +147,20 @@ private:
     std::string titleOf(AtspiNode node, const std::string& busRole, const AXRoleName& role);
     // The record of an object whose states were just read.
     AtspiAXAttributes attributes(AtspiNode node, AccessibleStates states);
-    // The shown children of an object that is not an application, with their states.
-    std::vector<std::pair<AtspiNode, AccessibleStates>> shownChildren(AtspiNode node);
+    // The shown children of an object that is not an application, with their states;
+    // `listed` are its children when already known.
+    std::vector<std::pair<AtspiNode, AccessibleStates>> shownChildren(
+        AtspiNode node, const std::optional<std::vector<AtspiNode>>& listed = std::nullopt);
+    // All children of an object, their states read ahead.
+    std::vector<AtspiNode> childList(AtspiNode node, bool gtk4);
+    // Reads ahead what `attributes` asks of every one of these objects (of one process)
+    // and, with `listChildren`, the children of those whose children may be listed
+    // unasked; gives the latter.
+    std::set<AtspiNode> readAheadAttributes(const std::vector<AtspiNode>& objects,
+                                            bool listChildren);
+    bool listsChildrenAhead(AtspiNode node);
+    // Whether the process's objects are still asked for their accessible ids.
+    bool asksIdentifiers(std::int32_t pid);
     std::string accessibleIdOf(AtspiNode node);
     void forgetWindow(AtspiNode window);
     // Notes the folder a dialog window shows; a new one restarts the window's clock.

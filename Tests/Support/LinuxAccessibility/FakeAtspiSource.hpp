@@ -44,6 +44,9 @@ public:
     }
     // How many reads were made (every call but the event plumbing).
     std::int64_t reads() const { return readCount; }
+    // The questions read ahead, in order (nothing is answered ahead here: every read is
+    // made as it comes, so a reader's results never depend on them).
+    std::vector<std::pair<AtspiNode, ReadAhead>> readAheads;
 
     std::vector<AtspiNode> applications() override;
     std::optional<std::int32_t> processOf(AtspiNode node) override;
@@ -58,6 +61,10 @@ public:
     AtspiNode parent(AtspiNode node) override;
     std::int32_t childCount(AtspiNode node) override;
     AtspiNode childAt(AtspiNode node, std::int32_t index) override;
+    using AtspiSource::readAhead;
+    void readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>>& objects) override {
+        readAheads.insert(readAheads.end(), objects.begin(), objects.end());
+    }
     std::optional<AtspiRect> extents(AtspiNode node) override;
     std::optional<AtspiText> text(AtspiNode node) override;
     bool isEditableText(AtspiNode node) override;
