@@ -99,10 +99,9 @@ struct DesktopBrowserTest : ContextCaptureFixture {
 
     Fixture& launchChromium(const std::vector<std::string>& arguments) {
         // Chromium keeps its tree to itself without the flag; as root it needs no sandbox.
-        std::vector<std::string> command{
-            "chromium",       "--user-data-dir=" + profile().string(),
-            "--no-first-run", "--no-default-browser-check",
-            "--disable-gpu",  "--force-renderer-accessibility"};
+        std::vector<std::string> command{"chromium",       "--user-data-dir=" + profile().string(),
+                                         "--no-first-run", "--no-default-browser-check",
+                                         "--disable-gpu",  "--force-renderer-accessibility"};
         if (geteuid() == 0)
             command.emplace_back("--no-sandbox");
         command.insert(command.end(), arguments.begin(), arguments.end());
@@ -260,7 +259,9 @@ TEST_F(DesktopChromiumTest, SiteIsReadBehindItsOpenDialog) {
     EXPECT_EQ(panel.host.bundleID, "chromium");
     EXPECT_EQ(panel.action, PanelActionType::open);
 
-    expectThePageSite(capture(panel.host));
+    const auto snapshot = capture(panel.host);
+    ASSERT_NO_FATAL_FAILURE(expectThePageSite(snapshot));
+    EXPECT_EQ(snapshot->url, server.url(pagePath));
 }
 
 // Chromium's own GTK dialog moves neither by its name field nor by keys, and accepting a

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 #include "LinuxAccessibility/Toolkits/Gtk4Toolkit.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 #include "WayruneCore/PercentCoding.hpp"
 #include "WayruneCore/Unicode.hpp"
 

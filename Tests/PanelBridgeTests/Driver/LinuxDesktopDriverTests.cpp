@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 #include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "PanelBridge/Detection/AXTreeScanner.hpp"
 #include "PanelBridge/Detection/PanelLexicon.hpp"
