@@ -292,6 +292,8 @@ TEST_F(DesktopChromiumTest, AJumpInItsSaveDialogIsRefusedAndNothingIsWritten) {
     }
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string>{"target/b.txt", "x/a.txt"}));
+    // Nor in the folder the dialog shows.
+    EXPECT_FALSE(fs::exists(work.parent_path() / "Downloads" / (std::string(pageTitle) + ".html")));
 }
 
 TEST_F(DesktopChromiumTest, IncognitoWindowIsPrivateAndNeverLearned) {
