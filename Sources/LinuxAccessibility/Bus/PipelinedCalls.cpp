@@ -20,16 +20,16 @@ PipelinedCalls::~PipelinedCalls() {
 
 std::optional<PipelinedCalls::Call> PipelinedCalls::send(DBusConnection* bus,
                                                          DBusMessage* message) {
-    DBusPendingCall* call = nullptr;
-    const bool sent = dbus_connection_send_with_reply(bus, message, &call, timeout);
+    Pending pending;
+    const char* destination = dbus_message_get_destination(message);
+    pending.destination = destination ? destination : "";
+    const bool sent = dbus_connection_send_with_reply(bus, message, &pending.call, timeout);
     dbus_message_unref(message);
-    if (!sent || !call)
+    if (!sent || !pending.call)
         return std::nullopt;
     if (std::find(connections.begin(), connections.end(), bus) == connections.end())
         connections.push_back(bus);
-    Pending pending;
-    pending.call = call;
-    calls.push_back(pending);
+    calls.push_back(std::move(pending));
     return calls.size() - 1;
 }
 
@@ -83,9 +83,23 @@ void PipelinedCalls::wait() {
     for (auto* bus : connections)
         dbus_connection_flush(bus);
     connections.clear();
+    // The applications that let a call run out.
+    std::vector<std::string> silent;
     for (auto& pending : calls) {
         if (!pending.call)
             continue;
+        // The library waits a whole time-out for each call it is blocked on, however long
+        // ago the call was sent: once one ran out, its application did not answer the
+        // calls sent with it in time either, and they are given up at once.
+        const bool ranOut =
+            std::find(silent.begin(), silent.end(), pending.destination) != silent.end();
+        if (ranOut) {
+            dbus_pending_call_cancel(pending.call);
+            dbus_pending_call_unref(pending.call);
+            pending.call = nullptr;
+            pending.ranOut = true;
+            continue;
+        }
         dbus_pending_call_block(pending.call);
         pending.answeredAt = std::chrono::steady_clock::now();
         DBusMessage* reply = dbus_pending_call_steal_reply(pending.call);
@@ -93,6 +107,7 @@ void PipelinedCalls::wait() {
         pending.call = nullptr;
         if (!reply) {
             pending.ranOut = true;
+            silent.push_back(pending.destination);
             continue;
         }
         if (dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_ERROR) {
@@ -100,6 +115,8 @@ void PipelinedCalls::wait() {
             pending.ranOut = name && (std::strcmp(name, DBUS_ERROR_NO_REPLY) == 0 ||
                                       std::strcmp(name, DBUS_ERROR_TIMEOUT) == 0 ||
                                       std::strcmp(name, DBUS_ERROR_TIMED_OUT) == 0);
+            if (pending.ranOut)
+                silent.push_back(pending.destination);
             dbus_message_unref(reply);
             continue;
         }

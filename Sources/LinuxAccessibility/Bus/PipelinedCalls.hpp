@@ -22,8 +22,8 @@ namespace wayrune {
 // that owns the bus; the connections must outlive the batch.
 class PipelinedCalls {
 public:
-    // Every call gives up after `timeoutMilliseconds`, all of them counting from their
-    // sending, so a batch to an application that hangs waits about one time-out in all.
+    // A call gives up after `timeoutMilliseconds`; once one has, the calls after it are
+    // given up unanswered, so a batch to an application that hangs waits one time-out.
     explicit PipelinedCalls(int timeoutMilliseconds);
     ~PipelinedCalls();
     PipelinedCalls(const PipelinedCalls&) = delete;
@@ -68,6 +68,7 @@ public:
 private:
     struct Pending {
         DBusPendingCall* call = nullptr;
+        std::string destination;
         DBusMessage* reply = nullptr;
         bool ranOut = false;
         std::chrono::steady_clock::time_point answeredAt;
