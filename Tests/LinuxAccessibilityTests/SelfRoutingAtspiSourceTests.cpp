@@ -94,6 +94,27 @@ TEST(SelfRoutingAtspiSourceTest, DeliversTheInProcessEventsInItsOwnRange) {
     EXPECT_EQ(seen[1].pid, otherPID);
 }
 
+// What tells toolkits and hung applications apart reaches the bus too: without the
+// version, another application's GTK 4 dialog (never SHOWING) would not be seen at all.
+TEST(SelfRoutingAtspiSourceTest, AnotherApplicationsGtk4DialogIsRecognisedBesideThisProcess) {
+    Routing routing;
+    constexpr std::int32_t gtk4PID = 300;
+    const auto gtk4App = routing.bus->addApplication(recordedFor("gtk4-save", gtk4PID));
+    auto& source = *routing.source;
+    EXPECT_EQ(source.toolkitVersion(gtk4App), "4.8.3");
+    AtspiAXTree tree(source, treeOptions({"/", "/tmp", "/tmp/wayrune-run", recordedHome,
+                                          recordedHome + "/w", recordedFolder}));
+    const auto windows = tree.windows(tree.application(gtk4PID));
+    ASSERT_EQ(windows.size(), 1u);
+    const auto* dialog = tree.dialogOf(windows.front());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->toolkit, DialogToolkit::gtk4);
+
+    routing.bus->setHung(routing.busApp, true);
+    EXPECT_FALSE(source.isResponding(routing.busApp));
+    EXPECT_TRUE(source.isResponding(gtk4App));
+}
+
 TEST(SelfRoutingAtspiSourceTest, ThisProcessIsRecognisedThroughTheSameTree) {
     Routing routing;
     AtspiAXTree tree(*routing.source, treeOptions({"/tmp", "/tmp/wayrune-run", recordedHome,

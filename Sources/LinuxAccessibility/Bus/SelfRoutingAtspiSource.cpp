@@ -66,6 +66,20 @@ std::string SelfRoutingAtspiSource::toolkitName(AtspiNode application) {
     return source ? source->toolkitName(local) : std::string();
 }
 
+std::string SelfRoutingAtspiSource::toolkitVersion(AtspiNode application) {
+    const auto [source, local] = route(application);
+    return source ? source->toolkitVersion(local) : std::string();
+}
+
+bool SelfRoutingAtspiSource::isResponding(AtspiNode node) {
+    const auto [source, local] = route(node);
+    return !source || source->isResponding(local);
+}
+
+std::uint64_t SelfRoutingAtspiSource::unansweredReads() const {
+    return (bus ? bus->unansweredReads() : 0) + self->unansweredReads();
+}
+
 std::string SelfRoutingAtspiSource::role(AtspiNode node) {
     const auto [source, local] = route(node);
     return source ? source->role(local) : std::string();

@@ -32,6 +32,7 @@ public:
     std::optional<std::int32_t> processOf(AtspiNode node) override;
     AtspiNode applicationOf(AtspiNode node) override;
     std::string toolkitName(AtspiNode application) override;
+    std::string toolkitVersion(AtspiNode application) override;
     std::string role(AtspiNode node) override;
     std::string name(AtspiNode node) override;
     std::string description(AtspiNode node) override;
@@ -51,6 +52,8 @@ public:
     AtspiNode findDescendant(AtspiNode root, AccessibleStates required,
                              const std::vector<std::string>& roles,
                              std::int32_t limit = 400) override;
+    bool isResponding(AtspiNode node) override;
+    std::uint64_t unansweredReads() const override;
     bool doAction(AtspiNode node, std::string_view actionName) override;
     bool setTextContents(AtspiNode node, const std::string& text) override;
     bool setSelection(AtspiNode node, std::int64_t start, std::int64_t end) override;
