@@ -15,8 +15,8 @@ packages=(
   # The desktop tests: a virtual X server, a session bus, a window manager, fixtures.
   at-spi2-core xvfb xauth x11-utils dbus-daemon dbus-bin openbox zenity fonts-wqy-microhei
   imagemagick sqlite3 gir1.2-gtk-4.0 python3-gi
-  # The browser the desktop tests read sites from.
-  firefox-esr
+  # The browsers the desktop tests read sites from.
+  firefox-esr chromium
 )
 
 missing=()

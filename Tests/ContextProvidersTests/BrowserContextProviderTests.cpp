@@ -240,6 +240,38 @@ TEST_F(BrowserContextProviderTests, GeckoAddressBar) {
     EXPECT_TRUE(scripts->runs().empty());
 }
 
+// Chromium's omnibox shows the address without its scheme; the shown document states it
+// in full, and is taken while the omnibox shows the same host.
+TEST_F(BrowserContextProviderTests, ChromiumOmniboxTakesTheShownDocumentsFullAddress) {
+    const auto window = [](std::string shown) {
+        const auto page =
+            makeAXNode({.role = "AXWebArea", .url = "http://127.0.0.1:8080/docs/a?q=1"});
+        return makeAXWindow(
+            "Docs - Chromium",
+            {makeAXNode(
+                {.role = "AXGroup",
+                 .children = {toolbar({addressField(std::move(shown), "Address and search bar")}),
+                              makeAXNode({.role = "AXGroup", .children = {page}})}})});
+    };
+    const struct {
+        const char* shown;
+        const char* url;
+    } cases[] = {
+        {"127.0.0.1:8080/docs/a?q=1", "http://127.0.0.1:8080/docs/a?q=1"},
+        // What the user typed over it names another site: the omnibox is taken as it is.
+        {"example.org/guide", "https://example.org/guide"},
+        {"https://example.org/guide", "https://example.org/guide"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        show(window(c.shown));
+        const auto snapshot = capture("chromium");
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->captureMethod, "ax");
+        EXPECT_EQ(snapshot->url, c.url);
+    }
+}
+
 TEST_F(BrowserContextProviderTests, GeckoWindowStillLoadingIsReadOnceMore) {
     const auto loading = makeAXWindow("Mozilla Firefox");
     const auto loaded = makeAXWindow("Guide", {toolbar({addressField("example.org/guide")})});

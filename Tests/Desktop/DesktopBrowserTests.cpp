@@ -7,6 +7,7 @@
 #include "ContextProviders/Browser/BrowserContextProvider.hpp"
 #include "Support/Updates/LoopbackHTTPServer.hpp"
 #include "WayruneApp/Coordinator/WayruneCoordinator.hpp"
+#include "WayruneCore/Concurrency/Spawn.hpp"
 
 namespace wayrune::desktoptest {
 namespace {
@@ -17,6 +18,9 @@ namespace {
 constexpr double browserStartDeadline = 15.0;
 constexpr double pageDeadline = 5.0;
 constexpr double dialogDeadline = 10.0;
+constexpr double jumpDeadline = 5.0;
+// A moment for a dialog to act on anything it was sent.
+constexpr double settle = 0.6;
 
 constexpr const char* pagePath = "/docs/guide.html";
 constexpr const char* pageTitle = "Wayrune docs";
@@ -91,12 +95,13 @@ struct DesktopBrowserTest : ContextCaptureFixture {
         return launch(command);
     }
 
+    fs::path profile() const { return work / "chromium-profile"; }
+
     Fixture& launchChromium(const std::vector<std::string>& arguments) {
         // Chromium keeps its tree to itself without the flag; as root it needs no sandbox.
-        std::vector<std::string> command{
-            "chromium",       "--user-data-dir=" + (work / "chromium-profile").string(),
-            "--no-first-run", "--no-default-browser-check",
-            "--disable-gpu",  "--force-renderer-accessibility"};
+        std::vector<std::string> command{"chromium",       "--user-data-dir=" + profile().string(),
+                                         "--no-first-run", "--no-default-browser-check",
+                                         "--disable-gpu",  "--force-renderer-accessibility"};
         if (geteuid() == 0)
             command.emplace_back("--no-sandbox");
         command.insert(command.end(), arguments.begin(), arguments.end());
@@ -235,8 +240,60 @@ TEST_F(DesktopChromiumTest, FrontTabGivesItsSite) {
     auto& chromium = launchChromium({server.url(pagePath)});
     const auto host = hostShowingThePage(chromium);
     ASSERT_TRUE(host);
-    // Chromium shows the address without its scheme, and the provider takes https.
-    expectThePageSite(capture(*host));
+    EXPECT_EQ(host->pid, chromium.processID());
+    EXPECT_EQ(host->bundleID, "chromium");
+    const auto snapshot = capture(*host);
+    ASSERT_NO_FATAL_FAILURE(expectThePageSite(snapshot));
+    EXPECT_EQ(snapshot->url, server.url(pagePath));
+    EXPECT_EQ(snapshot->windowTitle, std::string(pageTitle) + " - Chromium");
+}
+
+TEST_F(DesktopChromiumTest, SiteIsReadBehindItsOpenDialog) {
+    auto& chromium = launchChromium({server.url(pagePath)});
+    ASSERT_TRUE(hostShowingThePage(chromium));
+
+    ASSERT_TRUE(pressKeys({"Control_L", "o"}));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    EXPECT_EQ(panel.host.pid, chromium.processID());
+    EXPECT_EQ(panel.host.bundleID, "chromium");
+    EXPECT_EQ(panel.action, PanelActionType::open);
+
+    const auto snapshot = capture(panel.host);
+    ASSERT_NO_FATAL_FAILURE(expectThePageSite(snapshot));
+    EXPECT_EQ(snapshot->url, server.url(pagePath));
+}
+
+// Chromium's own GTK dialog moves neither by its name field nor by keys, and accepting a
+// folder path there closes it without saving: the bridge refuses to jump and leaves the
+// dialog as it was.
+TEST_F(DesktopChromiumTest, AJumpInItsSaveDialogIsRefusedAndNothingIsWritten) {
+    auto& chromium = launchChromium({server.url(pagePath)});
+    ASSERT_TRUE(hostShowingThePage(chromium));
+
+    ASSERT_TRUE(pressKeys({"Control_L", "s"}));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    EXPECT_EQ(panel.host.pid, chromium.processID());
+    EXPECT_EQ(panel.host.bundleID, "chromium");
+    ASSERT_EQ(panel.action, PanelActionType::save);
+
+    auto jump = spawn(loop, bridge->jump(panel.id, (work / "target").string(), true, false));
+    ASSERT_TRUE(waitFor(jumpDeadline, [&] { return jump.isDone(); }));
+    EXPECT_EQ(describe(jump.result()), "failed: Go to Folder field did not appear");
+
+    pause(settle);
+    EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty()) << "the dialog closed";
+    EXPECT_FALSE(chromium.hasExited());
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(work)) {
+        if (entry.is_regular_file() && !entry.path().string().starts_with(profile().string()))
+            written.push_back(fs::relative(entry.path(), work).string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"target/b.txt", "x/a.txt"}));
+    // Nor in the folder the dialog shows.
+    EXPECT_FALSE(fs::exists(work.parent_path() / "Downloads" / (std::string(pageTitle) + ".html")));
 }
 
 TEST_F(DesktopChromiumTest, IncognitoWindowIsPrivateAndNeverLearned) {

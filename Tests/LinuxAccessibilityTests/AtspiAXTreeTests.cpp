@@ -283,6 +283,44 @@ TEST(AtspiAXTreeTest, TellsChromiumsInProcessDialogApart) {
     EXPECT_TRUE(dialog->save);
 }
 
+// Chromium's own dialogs, recorded: its Save dialog marks no default button and its Open
+// dialog marks Cancel, so the accept button is told by its word. Every browser of the
+// family is known by the accessibility layer it brings, whatever it is called.
+TEST(AtspiAXTreeTest, PresentsChromiumsOwnDialogsWithTheirAcceptButtons) {
+    const struct {
+        const char* tree;
+        const char* application;
+        bool save;
+        const char* accept;
+        const char* folder;
+    } cases[] = {
+        {"chromium-save", "chromium", true, "Save", "/tmp/wayrune-run/home/Downloads"},
+        {"chromium-open", "chromium", false, "Open", "/tmp/wayrune-run/home"},
+        {"chromium-open", "brave", false, "Open", "/tmp/wayrune-run/home"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tree) + " of " + c.application);
+        auto recorded = recordedTree(c.tree);
+        recorded["name"] = c.application;
+        FakeAtspiSource source;
+        const auto app = source.addApplication(recorded);
+        AtspiAXTree tree(source, treeOptions({"/tmp", "/tmp/wayrune-run", recordedHome,
+                                              recordedHome + "/Downloads"}));
+        const auto windows = tree.windows(app);
+        ASSERT_EQ(windows.size(), 1u);
+        const auto window = windows.front();
+        const auto* dialog = tree.dialogOf(window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->toolkit, DialogToolkit::chromium);
+        EXPECT_EQ(dialog->save, c.save);
+        const auto root = tree.attributes(window);
+        EXPECT_EQ(root.identifier, c.save ? "save-panel" : "open-panel");
+        EXPECT_EQ(root.document, std::string("file://") + c.folder);
+        EXPECT_EQ(tree.attributes(withIdentifier(tree, window, "OKButton")).title, c.accept);
+        EXPECT_EQ(tree.attributes(withIdentifier(tree, window, "CancelButton")).title, "Cancel");
+    }
+}
+
 TEST(AtspiAXTreeTest, KeepsWindowsThatOnlyEventsName) {
     Loaded loaded;
     load(loaded, "zenity-save");

@@ -9,7 +9,10 @@
 namespace wayrune {
 
 // The trees recorded from real dialogs: zenity's GTK 3 Save and Open dialogs and the Qt
-// fixture's Save and Open dialogs, all showing "/tmp/wayrune-run/home/w/x".
+// fixture's Save and Open dialogs, all showing "/tmp/wayrune-run/home/w/x"; Chromium's
+// own Save and Open dialogs ("chromium-save" in ".../home/Downloads", "chromium-open" in
+// ".../home") and, trimmed, the browser's application beside them ("chromium-browser").
+// Recorded with `wayrune-atspi-dump --after`, the run folder renamed "wayrune-run".
 inline nlohmann::json recordedTree(const std::string& name) {
     return FakeAtspiSource::readTree(std::string(WAYRUNE_RECORDED_TREES) + "/" + name + ".json");
 }

@@ -25,6 +25,17 @@ struct AddressBarLocator {
     // walks end early when `cancel` is cancelled.
     static std::optional<std::string> url(const AXNodePtr& window, const CancelToken& cancel = {});
 
+    // The address of the web document the window shows, as the document states it; nothing
+    // when it shows none. Hidden documents (Chromium's preloaded new tab) are not among the
+    // children the platform lists.
+    static std::optional<std::string> documentURL(const AXNodePtr& window,
+                                                  const CancelToken& cancel = {});
+    // The address `shown` in the field, or the shown document's own where the field gives
+    // a display form of it without the scheme (Chromium's omnibox): the same host, so the
+    // field does not hold something else the user typed.
+    static std::string fullAddress(const std::string& shown, const AXNodePtr& window,
+                                   const CancelToken& cancel = {});
+
     // True for an element that takes typed text (its role is in `fieldRoles`).
     static bool isField(const AXNode& node) {
         return AXTraversal::contains(fieldRoles, node.role());

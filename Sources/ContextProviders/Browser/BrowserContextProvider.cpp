@@ -239,7 +239,8 @@ std::optional<ContextSnapshot> BrowserContextProvider::geckoSnapshot(
     const Capture& capture, const AXNodePtr& primary,
     const std::optional<std::string>& axTitle) const {
     if (const auto address = AddressBarLocator::url(primary, capture.token)) {
-        return capture.site(TextCleaning::normalizedLabel(axTitle), *address, "ax");
+        return capture.site(TextCleaning::normalizedLabel(axTitle),
+                            AddressBarLocator::fullAddress(*address, primary, capture.token), "ax");
     }
     const std::vector<AXNodePtr> others = otherWindows(*accessibility_, capture.app.pid, primary);
     for (const AXNodePtr& other : others) {
@@ -251,7 +252,8 @@ std::optional<ContextSnapshot> BrowserContextProvider::geckoSnapshot(
     for (const AXNodePtr& other : others) {
         if (auto address = AddressBarLocator::url(other, capture.token)) {
             if (++count == 1)
-                found.emplace(std::move(*address), other->title());
+                found.emplace(AddressBarLocator::fullAddress(*address, other, capture.token),
+                              other->title());
         }
     }
     // Two other windows with addresses: no telling which tab the dialog belongs to.

@@ -33,6 +33,8 @@ public:
     virtual std::optional<CaptureRect> frame() const = 0;
     // The child elements in their order; empty when they cannot be read.
     virtual std::vector<AXNodePtr> children() const = 0;
+    // A web area's document address, as the document states it; nothing for anything else.
+    virtual std::optional<std::string> url() const { return std::nullopt; }
 };
 
 }  // namespace wayrune

@@ -57,6 +57,19 @@ std::optional<std::string> SystemAXNode::string(std::string_view name) const {
     return std::nullopt;
 }
 
+std::optional<std::string> SystemAXNode::url() const {
+    if (!element_ || role() != "AXWebArea")
+        return std::nullopt;
+    const auto value = element_->copyAttributeValue("AXURL");
+    if (!value)
+        return std::nullopt;
+    if (const auto* url = std::get_if<AXPlatformURL>(&*value); url && !url->absoluteString.empty())
+        return url->absoluteString;
+    if (const auto* text = std::get_if<std::string>(&*value); text && !text->empty())
+        return *text;
+    return std::nullopt;
+}
+
 std::optional<CaptureRect> SystemAXNode::frame() const {
     const auto& all = attributes();
     const auto position = all.find("AXPosition");

@@ -38,6 +38,8 @@ public:
     std::optional<std::string> placeholder() const override { return string("AXPlaceholderValue"); }
     std::optional<CaptureRect> frame() const override;
     std::vector<AXNodePtr> children() const override;
+    // Asked of web areas only, in a request of its own.
+    std::optional<std::string> url() const override;
 
     const AXPlatformElementPtr& element() const { return element_; }
 

@@ -1,11 +1,13 @@
 #include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 #include "LinuxAccessibility/Toolkits/Gtk4Toolkit.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 #include "WayruneCore/PercentCoding.hpp"
 #include "WayruneCore/Unicode.hpp"
 
@@ -177,8 +179,57 @@ AtspiNode firstPaneList(const Outline& outline) {
     return 0;
 }
 
+using ButtonPair = std::pair<AtspiNode, AtspiNode>;  // accept, cancel; 0 when not found
+
+// GTK's default button is the accept button; the cancel button sits beside it.
+ButtonPair gtk3Buttons(const Outline& outline) {
+    const OutlineNode* ok = nullptr;
+    for (const auto& node : outline.nodes()) {
+        if (isPushButton(node) && node.states.has(AccessibleState::isDefault)) {
+            ok = &node;
+            break;
+        }
+    }
+    if (!ok)
+        return {};
+    for (const auto* sibling : outline.childrenOf(ok->parent)) {
+        if (isPushButton(*sibling) && sibling->node != ok->node)
+            return {ok->node, sibling->node};
+    }
+    return {ok->node, 0};
+}
+
+// Chromium marks no default button in its Save dialog and marks Cancel in its Open
+// dialog, so its buttons are told apart by their words and, where the words are not
+// known, by GTK's order in the button row: the accept button last.
+ButtonPair chromiumButtons(const Outline& outline, const DialogWords& words) {
+    for (const auto& node : outline.nodes()) {
+        if (!isPushButton(node) || !matches(words.isCancelButton, node.name))
+            continue;
+        for (const auto* sibling : outline.childrenOf(node.parent)) {
+            if (isPushButton(*sibling) && sibling->node != node.node &&
+                (matches(words.isSaveButton, sibling->name) ||
+                 matches(words.isOpenButton, sibling->name))) {
+                return {sibling->node, node.node};
+            }
+        }
+    }
+    ButtonPair found;
+    for (const auto& node : outline.nodes()) {
+        if (!isPushButton(node))
+            continue;
+        const auto row = outline.childrenOf(node.parent);
+        std::vector<const OutlineNode*> buttons;
+        std::copy_if(row.begin(), row.end(), std::back_inserter(buttons),
+                     [](const auto* s) { return isPushButton(*s); });
+        if (buttons.size() == 2 && buttons.back()->node == node.node)
+            found = {buttons.back()->node, buttons.front()->node};
+    }
+    return found;
+}
+
 std::optional<RecognisedDialog> recogniseGtk3(const Outline& outline, AtspiNode window,
-                                              bool chromium) {
+                                              bool chromium, const DialogWords& words) {
     const auto choosers = outline.withRole("file chooser");
     const auto inner = std::find_if(choosers.begin(), choosers.end(),
                                     [&](const auto* node) { return node->node != window; });
@@ -200,22 +251,11 @@ std::optional<RecognisedDialog> recogniseGtk3(const Outline& outline, AtspiNode 
             break;
         }
     }
-    const OutlineNode* ok = nullptr;
-    for (const auto& node : outline.nodes()) {
-        if (isPushButton(node) && node.states.has(AccessibleState::isDefault)) {
-            ok = &node;
-            break;
-        }
-    }
+    const auto [ok, cancel] = chromium ? chromiumButtons(outline, words) : gtk3Buttons(outline);
     if (!ok)
         return std::nullopt;
-    dialog.okButton = ok->node;
-    for (const auto* sibling : outline.childrenOf(ok->parent)) {
-        if (isPushButton(*sibling) && sibling->node != ok->node) {
-            dialog.cancelButton = sibling->node;
-            break;
-        }
-    }
+    dialog.okButton = ok;
+    dialog.cancelButton = cancel;
     dialog.sidebar = firstPaneList(outline);
     dialog.pathBar = gtk3PathBar(outline);
     return dialog;
@@ -552,9 +592,12 @@ std::optional<RecognisedDialog> recognise(AtspiSource& source, AtspiNode window,
         return recogniseGtk4(source, Outline(source, window, true), window, words);
     const Outline outline(source, window, false);
     if (role == "file chooser") {
+        // Chromium's own accessibility layer serves the whole process, its GTK dialogs
+        // too, whatever the browser of the family is called.
         const auto app = unicode::lowercased(applicationName);
-        const bool chromium = app.find("chrom") != std::string::npos;
-        return recogniseGtk3(outline, window, chromium);
+        const bool chromium = app.find("chrom") != std::string::npos ||
+                              source.toolkitName(source.applicationOf(window)) == "Chromium";
+        return recogniseGtk3(outline, window, chromium, words);
     }
     if (role == "dialog")
         return recogniseQt(source, outline, window, words);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 namespace wayrune {
@@ -43,6 +44,12 @@ std::string execProgram(const std::string& exec) {
             return canonical(candidate.string());
     }
     return word;
+}
+
+bool equalIgnoringASCIICase(std::string_view a, std::string_view b) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::optional<AppIdentity::Entry> readEntry(const fs::path& file, std::string id) {
@@ -135,6 +142,17 @@ std::optional<std::string> AppIdentity::bundleID(const AppFacts& facts) const {
             continue;
         for (const auto& entry : list) {
             if (!entry.startupWMClass.empty() && entry.startupWMClass == *wanted)
+                return entry.id;
+        }
+    }
+    // As desktop shells do: the class names the desktop file, its first letter raised.
+    // Chromium-family browsers rely on it, since a profile of their own puts the profile
+    // folder into the instance ("chromium (/home/u/p)", class "Chromium").
+    for (const auto* wanted : {&facts.windowClass, &facts.windowInstance}) {
+        if (wanted->empty())
+            continue;
+        for (const auto& entry : list) {
+            if (equalIgnoringASCIICase(entry.id, *wanted))
                 return entry.id;
         }
     }

@@ -25,8 +25,9 @@ public:
     static std::vector<std::string> defaultFolders();
 
     // The first that applies: the GTK application id, the Flatpak id, the desktop file
-    // whose StartupWMClass is the window's class or instance, the desktop file whose Exec
-    // program is the executable; nothing otherwise.
+    // whose StartupWMClass is the window's class or instance, the desktop file named as
+    // the class or instance (letter case aside), the desktop file whose Exec program is
+    // the executable; nothing otherwise.
     std::optional<std::string> bundleID(const AppFacts& facts) const;
     // The desktop file's Name for an id; nothing when there is no such file.
     std::optional<std::string> displayName(const std::string& bundleID) const;

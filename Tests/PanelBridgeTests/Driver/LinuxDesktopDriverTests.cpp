@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 #include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
+#include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
 #include "PanelBridge/Detection/AXTreeScanner.hpp"
 #include "PanelBridge/Detection/PanelLexicon.hpp"
@@ -250,12 +250,19 @@ TEST_F(DriverFixture, JumpsAZenitySaveDialogThroughTheVirtualSheetKeepingTheName
     EXPECT_EQ(std::count(bus->performed.begin(), bus->performed.end(), ok), 0);
 }
 
-TEST_F(DriverFixture, RefusesToJumpAChromiumDialogPressingNothing) {
-    auto tree = recorded("zenity-save");
-    tree["name"] = "chromium";
+// Chromium's own Save dialog, recorded: its GTK application, unlisted by the desktop,
+// beside the browser's listed one of the same process; only the bus's events name it.
+// It is followed, but a jump there is refused without touching it, since it moves neither
+// by its name field nor by keys and accepting a folder path closes it unsaved.
+TEST_F(DriverFixture, FollowsChromiumsSaveDialogAndRefusesToJumpThere) {
+    const std::string downloads = "/tmp/wayrune-run/home/Downloads";
+    std::error_code error;
+    fs::create_directories(downloads, error);
     auto source = std::make_unique<FakeAtspiSource>();
     bus = source.get();
-    app = bus->addApplication(tree);
+    bus->addApplication(recorded("chromium-browser"));
+    app = bus->addApplication(recorded("chromium-save"));
+    bus->removeApplication(app);
     SystemPanelAXDriver::Options options;
     options.preferencesFolder = (fs::temp_directory_path() / "wayrune-no-preferences").string();
     options.selfPID = 1;
@@ -263,14 +270,27 @@ TEST_F(DriverFixture, RefusesToJumpAChromiumDialogPressingNothing) {
     options.pumpEvents = false;
     driver = std::make_shared<SystemPanelAXDriver>(loop, std::move(source), nullptr, options);
     startBridge();
+    const auto dialog = bus->childAt(app, 0);
+    bus->emit({"window:create", dialog, static_cast<std::int32_t>(getpid()), 0, 0, 0});
+    bus->emit({"window:activate", dialog, static_cast<std::int32_t>(getpid()), 0, 0, 0});
+    loop.advance(1.0);
+
     const auto appeared = eventsOf<PanelEvent::Appeared>();
     ASSERT_EQ(appeared.size(), 1u);
-    auto run =
-        spawn(loop, bridge->jump(appeared.front().panel.id, "/tmp/wayrune-run/home/w", true));
+    const auto& panel = appeared.front().panel;
+    EXPECT_EQ(panel.action, PanelActionType::save);
+    EXPECT_EQ(panel.currentDirectory, downloads);
+    EXPECT_EQ(panel.initialFilename, "Wayrune docs.html");
+
+    auto run = spawn(loop, bridge->jump(panel.id, "/tmp/wayrune-run/home", true, false));
     loop.advance(5.0);
     ASSERT_TRUE(run.isDone());
-    EXPECT_FALSE(run.result().isSuccess());
+    const auto outcome = run.result();
+    const auto* failed = outcome.get<JumpOutcome::Failed>();
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->reason, "Go to Folder field did not appear");
     EXPECT_TRUE(bus->performed.empty());
+    EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty());
 }
 
 TEST(SystemPanelAXDriverWithoutSession, ReportsUnavailableAndNeverHangs) {

@@ -27,6 +27,9 @@ struct AppIdentityFixture : ::testing::Test {
               "[Desktop Entry]\nName=Editor\nExec=env LANG=C " + root.string() +
                   "/bin/editor --new\n[Desktop Action New]\nName=Other\n");
         write(system / "kde" / "viewer.desktop", "[Desktop Entry]\nName=Viewer\nExec=viewer\n");
+        write(system / "chromium.desktop",
+              "[Desktop Entry]\nName=Chromium\nExec=/usr/bin/chromium %U\n"
+              "StartupWMClass=chromium\n");
         write(system / "shell.desktop", "[Desktop Entry]\nName=Shell\nExec=sh -c thing\n");
         // The user's own file wins over the system's.
         write(user / "firefox-esr.desktop",
@@ -57,6 +60,14 @@ TEST_F(AppIdentityFixture, TakesTheFirstIdentityThatApplies) {
     EXPECT_EQ(identity.bundleID(editor), "org.example.Editor");
     EXPECT_EQ(identity.displayName("org.example.Editor"), "Editor");
     EXPECT_EQ(identity.displayName("kde-viewer"), "Viewer");  // nested folders join with "-"
+
+    // Chromium with a profile of its own: no StartupWMClass matches, the class names the
+    // desktop file.
+    AppFacts chromium;
+    chromium.windowInstance = "chromium (/home/u/profile)";
+    chromium.windowClass = "Chromium";
+    chromium.executablePath = "/usr/lib/chromium/chromium";
+    EXPECT_EQ(identity.bundleID(chromium), "chromium");
 
     // A launcher that starts a shell names no program; nothing is guessed.
     AppFacts shell;

@@ -23,6 +23,7 @@ struct AXSpec {
     std::optional<std::string> placeholder = std::nullopt;
     std::optional<CaptureRect> frame = std::nullopt;
     std::vector<AXNodePtr> children = {};
+    std::optional<std::string> url = std::nullopt;
 };
 
 // An element of a scripted browser or messenger window. It answers exactly what its shape
@@ -45,6 +46,7 @@ public:
     std::optional<std::string> identifier() const override { return shape.identifier; }
     std::optional<std::string> placeholder() const override { return shape.placeholder; }
     std::optional<CaptureRect> frame() const override { return shape.frame; }
+    std::optional<std::string> url() const override { return shape.url; }
     std::vector<AXNodePtr> children() const override {
         ++childrenReads;
         if (onChildrenRead)
