@@ -14,7 +14,6 @@ constexpr std::int32_t selfPID = 200;
 nlohmann::json recordedFor(const std::string& name, std::int32_t pid) {
     auto tree = recordedTree(name);
     tree["pid"] = pid;
-    tree["toolkitVersion"] = tree.value("toolkit", "") == "gtk" ? "3.24.38" : "6.4.2";
     return tree;
 }
 
@@ -95,6 +94,27 @@ TEST(SelfRoutingAtspiSourceTest, DeliversTheInProcessEventsInItsOwnRange) {
     EXPECT_EQ(seen[1].pid, otherPID);
 }
 
+// What tells toolkits and hung applications apart reaches the bus too: without the
+// version, another application's GTK 4 dialog (never SHOWING) would not be seen at all.
+TEST(SelfRoutingAtspiSourceTest, AnotherApplicationsGtk4DialogIsRecognisedBesideThisProcess) {
+    Routing routing;
+    constexpr std::int32_t gtk4PID = 300;
+    const auto gtk4App = routing.bus->addApplication(recordedFor("gtk4-save", gtk4PID));
+    auto& source = *routing.source;
+    EXPECT_EQ(source.toolkitVersion(gtk4App), "4.8.3");
+    AtspiAXTree tree(source, treeOptions({"/", "/tmp", "/tmp/wayrune-run", recordedHome,
+                                          recordedHome + "/w", recordedFolder}));
+    const auto windows = tree.windows(tree.application(gtk4PID));
+    ASSERT_EQ(windows.size(), 1u);
+    const auto* dialog = tree.dialogOf(windows.front());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->toolkit, DialogToolkit::gtk4);
+
+    routing.bus->setHung(routing.busApp, true);
+    EXPECT_FALSE(source.isResponding(routing.busApp));
+    EXPECT_TRUE(source.isResponding(gtk4App));
+}
+
 TEST(SelfRoutingAtspiSourceTest, ThisProcessIsRecognisedThroughTheSameTree) {
     Routing routing;
     AtspiAXTree tree(*routing.source, treeOptions({"/tmp", "/tmp/wayrune-run", recordedHome,
@@ -112,17 +132,10 @@ TEST(SelfRoutingAtspiSourceTest, ThisProcessIsRecognisedThroughTheSameTree) {
     EXPECT_EQ(tree.attributes(dialog->nameField).value, "report.txt");
 }
 
-TEST(SelfRoutingAtspiSourceTest, PassesOnEveryQuestionToTheSourceThatOwnsTheObject) {
+TEST(SelfRoutingAtspiSourceTest, ListsAndReadsAheadThroughTheSourceThatOwnsTheObject) {
     Routing routing;
     auto& source = *routing.source;
     const auto self = source.applications().back();
-    routing.bus->setHung(routing.busApp, true);
-    EXPECT_FALSE(source.isResponding(routing.busApp));
-    EXPECT_TRUE(source.isResponding(self));
-    routing.bus->setHung(routing.busApp, false);
-    EXPECT_TRUE(source.isResponding(routing.busApp));
-    EXPECT_EQ(source.toolkitVersion(routing.busApp), "3.24.38");
-    EXPECT_EQ(source.toolkitVersion(self), "6.4.2");
 
     // The children as each source lists them, this process's in its own range.
     const auto windows = source.children(self);

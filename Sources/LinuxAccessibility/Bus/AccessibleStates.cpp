@@ -7,7 +7,7 @@ namespace wayrune {
 
 namespace {
 
-constexpr std::array<std::pair<AccessibleState, std::string_view>, 17> stateNames{{
+constexpr std::array<std::pair<AccessibleState, std::string_view>, 19> stateNames{{
     {AccessibleState::active, "active"},
     {AccessibleState::checked, "checked"},
     {AccessibleState::defunct, "defunct"},
@@ -23,7 +23,9 @@ constexpr std::array<std::pair<AccessibleState, std::string_view>, 17> stateName
     {AccessibleState::sensitive, "sensitive"},
     {AccessibleState::showing, "showing"},
     {AccessibleState::singleLine, "single-line"},
+    {AccessibleState::transient, "transient"},
     {AccessibleState::visible, "visible"},
+    {AccessibleState::managesDescendants, "manages-descendants"},
     {AccessibleState::isDefault, "is-default"},
 }};
 

@@ -26,7 +26,9 @@ enum class AccessibleState : std::uint8_t {
     sensitive = 24,
     showing = 25,
     singleLine = 26,
+    transient = 28,  // made up for the moment it is asked about (a table's cells)
     visible = 30,
+    managesDescendants = 31,  // makes its children up on demand
     isDefault = 39,
 };
 

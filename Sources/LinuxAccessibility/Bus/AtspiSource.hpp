@@ -128,6 +128,10 @@ public:
     // Whether the object's application answers requests: false while it is left alone
     // after one ran out of time (its empty answers then say nothing about its objects).
     virtual bool isResponding(AtspiNode) { return true; }
+    // How many reads so far got no answer from the application (an error, a deadline that
+    // ran out, an application left alone), so a reader can tell an empty answer from an
+    // unanswered one; 0 from a source that cannot tell.
+    virtual std::uint64_t unansweredReads() const { return 0; }
 
     // Acting; false when the object refuses or cannot be reached.
     virtual bool doAction(AtspiNode node, std::string_view actionName) = 0;

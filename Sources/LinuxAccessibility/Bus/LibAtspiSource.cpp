@@ -18,13 +18,21 @@ namespace wayrune {
 namespace {
 
 // The event types the desktop layer follows.
-constexpr std::array<const char*, 11> listenedEvents{
-    "window:create",           "window:activate",
-    "window:deactivate",       "window:destroy",
-    "object:state-changed",    "object:children-changed",
-    "object:text-changed",     "object:text-selection-changed",
-    "object:text-caret-moved", "object:selection-changed",
+// The two property changes say when a name or description read before is out of date.
+constexpr std::array<const char*, 13> listenedEvents{
+    "window:create",
+    "window:activate",
+    "window:deactivate",
+    "window:destroy",
+    "object:state-changed",
+    "object:children-changed",
+    "object:text-changed",
+    "object:text-selection-changed",
+    "object:text-caret-moved",
+    "object:selection-changed",
     "object:bounds-changed",
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
 };
 
 std::string takeString(gchar* text) {
@@ -85,6 +93,7 @@ struct LibAtspiSource::Impl {
     AtspiEventListener* listener = nullptr;
     std::uint64_t requests = 0;
     std::uint64_t timeouts = 0;  // requests the library reported as run out
+    std::uint64_t unanswered = 0;
 
     ~Impl() {
         if (listener) {
@@ -145,17 +154,23 @@ struct LibAtspiSource::Impl {
 
     AtspiAccessible* askable(AtspiNode node) {
         const auto found = objects.find(node);
-        if (found == objects.end())
+        if (found == objects.end()) {
+            ++unanswered;
             return nullptr;
+        }
         AtspiAccessible* object = found->second;
         const std::string bus = busNameOf(object);
         if (const auto resting = failedUntil.find(bus); resting != failedUntil.end()) {
-            if (std::chrono::steady_clock::now() < resting->second)
+            if (std::chrono::steady_clock::now() < resting->second) {
+                ++unanswered;
                 return nullptr;
+            }
             failedUntil.erase(resting);
         }
-        if (pidOfBus(object) == selfPID)
+        if (pidOfBus(object) == selfPID) {
+            ++unanswered;
             return nullptr;
+        }
         return object;
     }
 
@@ -196,6 +211,8 @@ struct LibAtspiSource::Impl {
     // Two requests in a row that ran out: a hung application. One alone may be a busy
     // one (a browser opening its dialog), which answers the next.
     void judge(AtspiAccessible* object, bool ranOut) {
+        if (ranOut)
+            ++unanswered;
         auto& streak = slowStreaks[busNameOf(object)];
         streak = ranOut ? streak + 1 : 0;
         if (streak >= 2) {
@@ -209,6 +226,7 @@ struct LibAtspiSource::Impl {
     bool failed(AtspiAccessible* object, GError* error) {
         if (!error)
             return false;
+        ++unanswered;
         // The library passes the D-Bus error on as its message ("Did not receive a reply",
         // "org.freedesktop.DBus.Error.NoReply", "Timeout was reached").
         std::string message = error->message ? error->message : "";
@@ -343,6 +361,10 @@ void LibAtspiSource::Impl::onEvent(::AtspiEvent* event, void* data) {
 
 std::uint64_t LibAtspiSource::requestsMade() const {
     return impl->requests;
+}
+
+std::uint64_t LibAtspiSource::unansweredReads() const {
+    return impl->unanswered;
 }
 
 void LibAtspiSource::setRequestTimeout(int milliseconds) {

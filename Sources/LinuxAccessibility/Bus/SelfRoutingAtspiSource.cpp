@@ -71,6 +71,15 @@ std::string SelfRoutingAtspiSource::toolkitVersion(AtspiNode application) {
     return source ? source->toolkitVersion(local) : std::string();
 }
 
+bool SelfRoutingAtspiSource::isResponding(AtspiNode node) {
+    const auto [source, local] = route(node);
+    return !source || source->isResponding(local);
+}
+
+std::uint64_t SelfRoutingAtspiSource::unansweredReads() const {
+    return (bus ? bus->unansweredReads() : 0) + self->unansweredReads();
+}
+
 std::string SelfRoutingAtspiSource::role(AtspiNode node) {
     const auto [source, local] = route(node);
     return source ? source->role(local) : std::string();
@@ -184,11 +193,6 @@ std::vector<AtspiNode> SelfRoutingAtspiSource::selectedChildren(AtspiNode node) 
 std::vector<std::string> SelfRoutingAtspiSource::actions(AtspiNode node) {
     const auto [source, local] = route(node);
     return source ? source->actions(local) : std::vector<std::string>{};
-}
-
-bool SelfRoutingAtspiSource::isResponding(AtspiNode node) {
-    const auto [source, local] = route(node);
-    return !source || source->isResponding(local);
 }
 
 AtspiNode SelfRoutingAtspiSource::findDescendant(AtspiNode root, AccessibleStates required,

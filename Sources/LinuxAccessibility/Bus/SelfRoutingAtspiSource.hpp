@@ -56,6 +56,7 @@ public:
                              const std::vector<std::string>& roles,
                              std::int32_t limit = 400) override;
     bool isResponding(AtspiNode node) override;
+    std::uint64_t unansweredReads() const override;
     bool doAction(AtspiNode node, std::string_view actionName) override;
     bool setTextContents(AtspiNode node, const std::string& text) override;
     bool setSelection(AtspiNode node, std::int64_t start, std::int64_t end) override;

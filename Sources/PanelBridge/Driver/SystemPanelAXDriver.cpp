@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "LinuxAccessibility/Bus/AccessibilityBus.hpp"
+#include "LinuxAccessibility/Bus/CachingAtspiSource.hpp"
 #include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "LinuxAccessibility/Bus/SelfRoutingAtspiSource.hpp"
 #include "LinuxAccessibility/Toolkits/ToolkitNavigator.hpp"
@@ -90,6 +91,8 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSo
     }
     if (!source)
         return;
+    // Each pass reads the whole dialog again; what GTK 3 announces is read once.
+    source = std::make_unique<CachingAtspiSource>(std::move(source));
     AtspiAXTree::Options treeOptions;
     treeOptions.words = lexiconWords();
     treeOptions.isDirectory = [](const std::string& path) {

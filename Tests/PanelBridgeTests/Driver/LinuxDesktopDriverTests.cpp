@@ -87,6 +87,17 @@ struct DriverFixture : ::testing::Test {
         loop.advance(0.3);
     }
 
+    // Moves the path bar's checked button to another folder's and announces it, as GTK
+    // does.
+    void showFolder(const std::string& from, const std::string& to) {
+        const auto before = bus->find("toggle button", from);
+        const auto after = bus->find("toggle button", to);
+        bus->removeState(before, AccessibleState::checked);
+        bus->emit({"object:state-changed:checked", before, 0, 0, 0, 0});
+        bus->addState(after, AccessibleState::checked);
+        bus->emit({"object:state-changed:checked", after, 0, 1, 0, 0});
+    }
+
     template <class Case>
     std::vector<Case> eventsOf() const {
         std::vector<Case> found;
@@ -111,8 +122,7 @@ TEST_F(DriverFixture, DetectsAndFollowsZenitysSaveDialog) {
     EXPECT_EQ(panel.frame.height, 847);
 
     // The user goes up a folder.
-    bus->removeState(bus->find("toggle button", "x"), AccessibleState::checked);
-    bus->addState(bus->find("toggle button", "w"), AccessibleState::checked);
+    showFolder("x", "w");
     loop.advance(1.0);
     const auto changed = eventsOf<PanelEvent::DirectoryChanged>();
     ASSERT_EQ(changed.size(), 1u);
@@ -141,10 +151,9 @@ TEST_F(DriverFixture, KeepsAHungApplicationsDialogAndFollowsItOnceItAnswers) {
     loop.advance(5.0);
     EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty());
 
-    // The user went up a folder while it hung.
-    bus->removeState(bus->find("toggle button", "x"), AccessibleState::checked);
-    bus->addState(bus->find("toggle button", "w"), AccessibleState::checked);
+    // The user went up a folder while it hung; it tells once it answers again.
     bus->setHung(app, false);
+    showFolder("x", "w");
     loop.advance(1.0);
     const auto changed = eventsOf<PanelEvent::DirectoryChanged>();
     ASSERT_EQ(changed.size(), 1u);
@@ -225,8 +234,7 @@ TEST_F(DriverFixture, JumpsAZenitySaveDialogThroughTheVirtualSheetKeepingTheName
                                     "activate #" + std::to_string(name)) != done.end()) {
             navigated = true;
             bus->setTextValue(name, "");
-            bus->removeState(bus->find("toggle button", "x"), AccessibleState::checked);
-            bus->addState(bus->find("toggle button", "w"), AccessibleState::checked);
+            showFolder("x", "w");
         }
     }
     ASSERT_TRUE(run.isDone());

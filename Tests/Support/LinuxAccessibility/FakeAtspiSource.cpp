@@ -70,8 +70,10 @@ const FakeAtspiSource::Node* FakeAtspiSource::at(AtspiNode node) const {
     ++readCount;
     const auto found = nodes.find(node);
     if (found == nodes.end() || hungApps.contains(found->second.application) ||
-        hungApps.contains(node))
+        hungApps.contains(node)) {
+        ++unansweredCount;
         return nullptr;
+    }
     return &found->second;
 }
 
@@ -136,6 +138,9 @@ void FakeAtspiSource::removeState(AtspiNode node, AccessibleState state) {
 void FakeAtspiSource::setName(AtspiNode node, std::string name) {
     nodes.at(node).name = std::move(name);
 }
+void FakeAtspiSource::setDescription(AtspiNode node, std::string description) {
+    nodes.at(node).description = std::move(description);
+}
 void FakeAtspiSource::setExtents(AtspiNode node, std::optional<AtspiRect> extents) {
     nodes.at(node).extents = extents;
 }
@@ -147,6 +152,11 @@ void FakeAtspiSource::setTextValue(AtspiNode node, std::string text) {
 void FakeAtspiSource::removeApplication(AtspiNode application) {
     std::erase(apps, application);
     nodes.at(application).states.add(AccessibleState::defunct);
+}
+void FakeAtspiSource::detach(AtspiNode node) {
+    auto& child = nodes.at(node);
+    std::erase(nodes.at(child.parent).children, node);
+    child.parent = 0;
 }
 void FakeAtspiSource::emit(AtspiEvent event) {
     if (event.pid == 0) {

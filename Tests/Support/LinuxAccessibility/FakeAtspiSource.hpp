@@ -28,9 +28,12 @@ public:
     void addState(AtspiNode node, AccessibleState state);
     void removeState(AtspiNode node, AccessibleState state);
     void setName(AtspiNode node, std::string name);
+    void setDescription(AtspiNode node, std::string description);
     void setExtents(AtspiNode node, std::optional<AtspiRect> extents);
     void setTextValue(AtspiNode node, std::string text);
     void removeApplication(AtspiNode application);
+    // Takes an object out of its parent's children.
+    void detach(AtspiNode node);
     // An application that hangs: its objects answer nothing (as after a timeout) and it is
     // not responding, until it is let go again.
     void setHung(AtspiNode application, bool hung);
@@ -44,6 +47,8 @@ public:
     }
     // How many reads were made (every call but the event plumbing).
     std::int64_t reads() const { return readCount; }
+    // Reads of objects that are gone or hung.
+    std::uint64_t unansweredReads() const override { return unansweredCount; }
     // The questions read ahead, in order (nothing is answered ahead here: every read is
     // made as it comes, so a reader's results never depend on them).
     std::vector<std::pair<AtspiNode, ReadAhead>> readAheads;
@@ -124,6 +129,7 @@ private:
     std::optional<AtspiEvent> withinStates;
     int statesToSkip = 0;
     mutable std::int64_t readCount = 0;
+    mutable std::uint64_t unansweredCount = 0;
 };
 
 }  // namespace wayrune
