@@ -246,6 +246,7 @@ std::optional<Reading> readBrowser(const Desktop& desktop) {
 
 TEST(AtspiAXPlatformTest, EachCaptureReadsTheBrowserAfreshWhateverAnEarlierOneRead) {
     Desktop desktop(browser("Guide — Mozilla Firefox", "https://docs.example/guide"));
+    desktop.source.together = true;
     // Twice alike first: the second capture is the one that lists children ahead.
     for (int pass = 0; pass < 2; ++pass) {
         const auto first = readBrowser(desktop);

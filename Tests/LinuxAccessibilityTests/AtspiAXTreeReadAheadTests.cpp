@@ -9,7 +9,10 @@ namespace {
 struct SaveDialog {
     FakeAtspiSource source;
     AtspiAXTree tree{source, treeOptions({recordedHome, recordedFolder})};
-    SaveDialog() { source.addApplication(recordedTree("zenity-save")); }
+    SaveDialog() {
+        source.addApplication(recordedTree("zenity-save"));
+        source.together = true;
+    }
 
     // The questions read ahead for `node`, merged.
     AtspiSource::ReadAhead askedOf(AtspiNode node) const {

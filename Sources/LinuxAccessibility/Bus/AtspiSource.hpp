@@ -86,6 +86,9 @@ public:
     // child that cannot be told). The bus lists them in one request; the default asks for
     // each.
     virtual std::vector<AtspiNode> children(AtspiNode node);
+    // Whether the object's children and the questions about them are best asked together
+    // (`children`, then `readAhead`) rather than one child after another.
+    virtual bool asksTogether(AtspiNode) { return false; }
 
     // The questions `readAhead` asks an object.
     struct ReadAhead {

@@ -336,6 +336,11 @@ std::vector<AtspiNode> CachingAtspiSource::children(AtspiNode node) {
     return inner->children(node);
 }
 
+bool CachingAtspiSource::asksTogether(AtspiNode node) {
+    // What is kept is read one by one, mostly from here.
+    return !keptProcess(node) && inner->asksTogether(node);
+}
+
 void CachingAtspiSource::readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>>& objects) {
     // The objects whose reads are kept are answered from here; reading them ahead would
     // ask what is known.

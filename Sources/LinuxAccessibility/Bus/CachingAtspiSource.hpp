@@ -60,6 +60,7 @@ public:
     std::int32_t childCount(AtspiNode node) override;
     AtspiNode childAt(AtspiNode node, std::int32_t index) override;
     std::vector<AtspiNode> children(AtspiNode node) override;
+    bool asksTogether(AtspiNode node) override;
     using AtspiSource::readAhead;
     void readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>>& objects) override;
     std::optional<AtspiRect> extents(AtspiNode node) override;

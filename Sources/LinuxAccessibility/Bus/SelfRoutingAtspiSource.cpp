@@ -134,6 +134,11 @@ std::vector<AtspiNode> SelfRoutingAtspiSource::children(AtspiNode node) {
     return source == self.get() ? fromSelf(std::move(listed)) : listed;
 }
 
+bool SelfRoutingAtspiSource::asksTogether(AtspiNode node) {
+    const auto [source, local] = route(node);
+    return source && source->asksTogether(local);
+}
+
 void SelfRoutingAtspiSource::readAhead(
     const std::vector<std::pair<AtspiNode, ReadAhead>>& objects) {
     std::vector<std::pair<AtspiNode, ReadAhead>> ofBus;

@@ -200,17 +200,14 @@ std::vector<AtspiNode> AtspiAXTree::windows(AtspiNode app) {
     std::vector<AtspiNode> result;
     AtspiNode active = 0;
     const bool gtk4 = isGtk4(app);
-    const auto listed = childList(app, gtk4);
-    for (const auto child : listed) {
-        if (!child)
-            continue;
+    eachChild(app, gtk4, std::nullopt, [&](AtspiNode child) {
         const auto states = busSource.states(child);
         if (!isShown(child, states, gtk4))
-            continue;
+            return;
         result.push_back(child);
         if (!active && isActive(child, states, gtk4))
             active = child;
-    }
+    });
     if (const auto pid = busSource.processOf(app)) {
         // A copy: asking may deliver events that change the set.
         const auto known = eventWindows[*pid];
@@ -304,18 +301,26 @@ std::vector<AtspiAXTree::ChildRecord> AtspiAXTree::childrenWithAttributes(
     return result;
 }
 
-std::vector<AtspiNode> AtspiAXTree::childList(AtspiNode node, bool gtk4) {
-    // GTK 4 lists its children through the index alone.
-    if (!gtk4) {
-        auto listed = busSource.children(node);
-        busSource.readAhead(listed, {.states = true});
-        return listed;
+void AtspiAXTree::eachChild(AtspiNode node, bool gtk4,
+                            const std::optional<std::vector<AtspiNode>>& listed,
+                            const std::function<void(AtspiNode)>& visit) {
+    // Listed at once and their states read ahead together where the source does so best;
+    // else one child after another, as GTK 4 (which lists through the index alone) and a
+    // source that keeps what it read are asked.
+    if (listed || (!gtk4 && busSource.asksTogether(node))) {
+        const auto children = listed ? *listed : busSource.children(node);
+        busSource.readAhead(children, {.states = true});
+        for (const auto child : children) {
+            if (child)
+                visit(child);
+        }
+        return;
     }
-    std::vector<AtspiNode> listed;
     const auto count = busSource.childCount(node);
-    for (std::int32_t i = 0; i < count; ++i)
-        listed.push_back(busSource.childAt(node, i));
-    return listed;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (const auto child = busSource.childAt(node, i))
+            visit(child);
+    }
 }
 
 std::set<AtspiNode> AtspiAXTree::readAheadAttributes(const std::vector<AtspiNode>& objects,
@@ -336,7 +341,8 @@ std::set<AtspiNode> AtspiAXTree::readAheadAttributes(const std::vector<AtspiNode
     std::vector<std::pair<AtspiNode, AtspiSource::ReadAhead>> asked;
     for (const auto object : objects) {
         auto listed = questions;
-        listed.children = listChildren && !gtk4 && listsChildrenAhead(object);
+        listed.children =
+            listChildren && !gtk4 && busSource.asksTogether(object) && listsChildrenAhead(object);
         if (listed.children)
             listing.insert(object);
         asked.emplace_back(object, listed);
@@ -362,15 +368,11 @@ std::vector<std::pair<AtspiNode, AccessibleStates>> AtspiAXTree::shownChildren(
     const bool gtk4 = isGtk4Object(node);
     std::vector<std::pair<AtspiNode, AccessibleStates>> result;
     if (!collection) {
-        if (listed)
-            busSource.readAhead(*listed, {.states = true});
-        for (const auto child : listed ? *listed : childList(node, gtk4)) {
-            if (!child)
-                continue;
+        eachChild(node, gtk4, listed, [&](AtspiNode child) {
             const auto states = busSource.states(child);
             if (isShown(child, states, gtk4))
                 result.emplace_back(child, states);
-        }
+        });
         return result;
     }
     // A list or table may hold thousands of rows: only its first ones are looked at.

@@ -151,8 +151,9 @@ private:
     // `listed` are its children when already known.
     std::vector<std::pair<AtspiNode, AccessibleStates>> shownChildren(
         AtspiNode node, const std::optional<std::vector<AtspiNode>>& listed = std::nullopt);
-    // All children of an object, their states read ahead.
-    std::vector<AtspiNode> childList(AtspiNode node, bool gtk4);
+    // Visits the children of an object in their order (those `listed` when given).
+    void eachChild(AtspiNode node, bool gtk4, const std::optional<std::vector<AtspiNode>>& listed,
+                   const std::function<void(AtspiNode)>& visit);
     // Reads ahead what `attributes` asks of every one of these objects (of one process)
     // and, with `listChildren`, the children of those whose children may be listed
     // unasked; gives the latter.

@@ -66,6 +66,9 @@ public:
     AtspiNode parent(AtspiNode node) override;
     std::int32_t childCount(AtspiNode node) override;
     AtspiNode childAt(AtspiNode node, std::int32_t index) override;
+    // Whether it asks to be asked about children together, as the bus does.
+    bool asksTogether(AtspiNode) override { return together; }
+    bool together = false;
     using AtspiSource::readAhead;
     void readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>>& objects) override {
         readAheads.insert(readAheads.end(), objects.begin(), objects.end());
