@@ -19,6 +19,7 @@
 #include "ContextProviders/CompositeContextProvider.hpp"
 #include "ContextProviders/IM/WeChatOCRProvider.hpp"
 #include "DesktopBenchmarkSupport.hpp"
+#include "LinuxAccessibility/Bus/CachingAtspiSource.hpp"
 #include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "PanelBridge/Driver/SystemPanelAXDriver.hpp"
 #include "PanelBridge/Host/SystemWorkspace.hpp"
@@ -102,10 +103,12 @@ struct FirefoxDesktop {
         return providers.captureContext(*host, AppSettings{}, CancelToken{});
     }
 
-    // The requests made on the bus so far.
+    // The requests made on the bus so far (beneath the source that keeps what GTK 3 said).
     std::uint64_t requests() {
-        const auto* bus =
-            driver.tree() ? dynamic_cast<LibAtspiSource*>(&driver.tree()->source()) : nullptr;
+        AtspiSource* source = driver.tree() ? &driver.tree()->source() : nullptr;
+        if (auto* caching = dynamic_cast<CachingAtspiSource*>(source))
+            source = &caching->source();
+        const auto* bus = dynamic_cast<LibAtspiSource*>(source);
         return bus ? bus->requestsMade() : 0;
     }
 
