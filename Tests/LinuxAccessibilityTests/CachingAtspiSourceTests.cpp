@@ -166,6 +166,20 @@ INSTANTIATE_TEST_SUITE_P(
                             for (std::int32_t i = 0; i < c.source->childCount(holder); ++i)
                                 EXPECT_NE(c.source->name(c.source->childAt(holder, i)), "OK");
                         }},
+        AnnouncedChange{"a container is hidden with the buttons inside it",
+                        [](Cached& c) {
+                            // GTK announces the container only; what it holds stops
+                            // showing with it.
+                            const auto ok = c.bus->find("push button", "OK");
+                            const auto holder = c.bus->parent(ok);
+                            c.bus->removeState(holder, AccessibleState::showing);
+                            c.bus->removeState(ok, AccessibleState::showing);
+                            c.announce("object:state-changed:showing", holder, 0);
+                        },
+                        [](Cached& c) {
+                            EXPECT_FALSE(c.source->states(c.bus->find("push button", "OK"))
+                                             .has(AccessibleState::showing));
+                        }},
         AnnouncedChange{"the dialog closes",
                         [](Cached& c) {
                             c.bus->removeState(c.window, AccessibleState::showing);

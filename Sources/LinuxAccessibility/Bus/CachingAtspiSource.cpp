@@ -177,7 +177,12 @@ void CachingAtspiSource::note(const AtspiEvent& event) {
         entries.erase(source);
         return;
     }
-    if (type.starts_with("object:state-changed") || type.starts_with("window:")) {
+    if (type.starts_with("object:state-changed:showing") ||
+        type.starts_with("object:state-changed:visible")) {
+        // GTK announces the object it shows or hides, not the objects inside it, whose
+        // own states change with it.
+        dropProcess(event.pid);
+    } else if (type.starts_with("object:state-changed") || type.starts_with("window:")) {
         if (entry)
             entry->states.reset();
     } else if (type.starts_with("object:children-changed")) {
