@@ -410,6 +410,36 @@ TEST(AtspiAXTreeTest, AnEventDeliveredWhileItAsksChangesNothingItHolds) {
     EXPECT_EQ(second.attributes(window).document, std::nullopt);
 }
 
+// zenity shows each dialog from a process of its own, so a desktop that runs for days
+// sees thousands come and go: what the tree learnt of each goes with it.
+TEST(AtspiAXTreeTest, ForgetsWhatItLearntOfAProcessThatLeftTheBus) {
+    FakeAtspiSource source;
+    const auto desktop =
+        source.addApplication({{"role", "desktop frame"}, {"pid", 1}, {"children", {}}});
+    AtspiAXTree tree(source, treeOptions(recordedFolders));
+    source.setEventHandler([&](const AtspiEvent& event) { tree.noteEvent(event); });
+    std::vector<std::size_t> kept;
+    for (int run = 0; run < 12; ++run) {
+        auto recorded = recordedTree(run % 2 ? "zenity-open" : "zenity-save");
+        recorded["pid"] = 5000 + run;
+        const auto app = source.addApplication(recorded);
+        source.emit({"object:children-changed:add", desktop, 0, 0, 0, app});
+        ASSERT_EQ(tree.application(5000 + run), app);
+        const auto window = tree.windows(app).front();
+        source.emit({"window:activate", window, 0, 0, 0, 0});
+        source.emit({"object:state-changed:focused", source.find("text", std::nullopt, window), 0,
+                     1, 0, 0});
+        ASSERT_NE(tree.dialogOf(window), nullptr);
+        for (const auto node : reachable(tree, window))
+            tree.attributes(node);
+        tree.focusedElement(app);
+        source.removeApplication(app);
+        source.emit({"object:children-changed:remove", desktop, 0, 0, 0, app});
+        kept.push_back(tree.keptObjects());
+    }
+    EXPECT_EQ(kept.back(), kept.front());
+}
+
 TEST(AtspiAXTreeTest, GtksOwnSelectionInTheOpenDialogIsNotTheUsers) {
     Loaded loaded;
     load(loaded, "zenity-open");

@@ -3,6 +3,9 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "LinuxAccessibility/Bus/CachingAtspiSource.hpp"
 #include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
@@ -246,6 +249,66 @@ TEST(CachingAtspiSourceTest, KeepsNoValueReadWhileItsProcessAnnouncedAChangeOrLe
     EXPECT_EQ(cached.source->name(ok), "");
     cached.bus->setHung(ok, false);
     EXPECT_EQ(cached.source->name(ok), "OK");
+}
+
+// What GTK 3 may announce while any read waits for its answer, each dropping kept values
+// of the object read or of more.
+struct DropWithinRead {
+    const char* what;
+    std::function<AtspiEvent(Cached&, AtspiNode desktop, AtspiNode read)> event;
+};
+
+TEST(CachingAtspiSourceTest, KeepsItsWordWhenWhatItKeepsIsDroppedWithinAnyRead) {
+    const std::vector<DropWithinRead> drops{
+        {"an object is shown",
+         [](Cached& c, AtspiNode, AtspiNode) {
+             return AtspiEvent{"object:state-changed:showing", c.window, 0, 1, 0, 0};
+         }},
+        {"an application registers",
+         [](Cached& c, AtspiNode desktop, AtspiNode) {
+             return AtspiEvent{"object:children-changed:add", desktop, 0, 0, 0, c.app};
+         }},
+        {"the object read goes",
+         [](Cached&, AtspiNode, AtspiNode read) {
+             return AtspiEvent{"window:destroy", read, 0, 0, 0, 0};
+         }},
+        {"the object read is taken out of its parent",
+         [](Cached& c, AtspiNode, AtspiNode read) {
+             return AtspiEvent{
+                 "object:children-changed:remove", c.bus->parent(read), 0, 0, 0, read};
+         }},
+    };
+    const std::vector<std::string_view> calls{
+        "states",  "name",        "description",    "role",         "childCount",
+        "childAt", "toolkitName", "toolkitVersion", "applications", "doAction"};
+    for (const auto& drop : drops) {
+        for (const auto call : calls) {
+            for (const int nth : {0, 1, 7}) {
+                SCOPED_TRACE(std::string(drop.what) + " within read " + std::to_string(nth) +
+                             " of " + std::string(call));
+                Cached cached("zenity-save");
+                const auto desktop = cached.bus->addApplication(
+                    {{"role", "desktop frame"}, {"pid", 1}, {"children", {}}});
+                int seen = 0;
+                cached.bus->emitWithinEveryRead([&](std::string_view read, AtspiNode node) {
+                    if (read == call && node != desktop && seen++ == nth)
+                        cached.bus->emit(drop.event(cached, desktop, node));
+                });
+                const auto ok = cached.bus->find("push button", "OK");
+                for (int pass = 0; pass < 2; ++pass) {
+                    cached.walk();
+                    cached.source->children(cached.window);
+                    cached.source->doAction(ok, "click");
+                }
+                // Nothing read in the middle of a drop stands for the object afterwards.
+                cached.bus->emitWithinEveryRead(nullptr);
+                EXPECT_EQ(cached.source->name(ok), "OK");
+                const auto holder = cached.bus->parent(ok);
+                EXPECT_EQ(cached.source->childCount(holder), cached.bus->childCount(holder));
+                EXPECT_EQ(cached.source->children(holder), cached.bus->children(holder));
+            }
+        }
+    }
 }
 
 TEST(CachingAtspiSourceTest, ReadsAfreshAfterActingAndAfterTheLongestReuse) {

@@ -82,12 +82,18 @@ std::optional<std::int32_t> CachingAtspiSource::keptProcess(AtspiNode node) {
     return pid;
 }
 
-bool CachingAtspiSource::keepsChildren(AtspiNode node, Entry& entry) {
-    if (!entry.states || entry.states->has(AccessibleState::managesDescendants))
+bool CachingAtspiSource::keepsChildren(AtspiNode node) {
+    const auto* entry = fresh(node);
+    if (!entry || !entry->states || entry->states->has(AccessibleState::managesDescendants))
         return false;
-    if (!entry.container)
-        entry.container = isAnnouncedContainer(inner->role(node));
-    return *entry.container;
+    if (entry->container)
+        return *entry->container;
+    // Asked holding nothing of the table: an event delivered while the role is read may
+    // drop the entry.
+    const bool container = isAnnouncedContainer(inner->role(node));
+    if (auto* kept = fresh(node); kept && kept->states)
+        kept->container = container;
+    return container;
 }
 
 CachingAtspiSource::Entry* CachingAtspiSource::fresh(AtspiNode node) {
@@ -104,6 +110,17 @@ CachingAtspiSource::Entry* CachingAtspiSource::fresh(AtspiNode node) {
 CachingAtspiSource::Entry& CachingAtspiSource::entryFor(AtspiNode node, std::int32_t pid) {
     if (auto* entry = fresh(node))
         return *entry;
+    if (entries.size() >= sweepAt) {
+        // Entries nobody read again (of objects that went, mostly) are swept now and
+        // then, a sweep per doubling.
+        const auto time = now();
+        std::erase_if(entries,
+                      [&](const auto& entry) { return time - entry.second.since >= longestReuse; });
+        std::erase_if(parents, [&](const auto& link) {
+            return !entries.contains(link.first) && !entries.contains(link.second);
+        });
+        sweepAt = std::max(minimumSweep, 2 * entries.size());
+    }
     if (entries.size() >= maxEntries) {
         entries.clear();
         parents.clear();
@@ -264,12 +281,9 @@ std::int32_t CachingAtspiSource::childCount(AtspiNode node) {
     const auto pid = keptProcess(node);
     if (!pid)
         return inner->childCount(node);
-    if (!keepable(node))
+    if (!keepable(node) || !keepsChildren(node))
         return inner->childCount(node);
-    auto* entry = fresh(node);
-    if (!entry || !keepsChildren(node, *entry))
-        return inner->childCount(node);
-    if (entry->childCount)
+    if (const auto* entry = fresh(node); entry && entry->childCount)
         return *entry->childCount;
     const auto mark = markOf(*pid);
     const auto count = inner->childCount(node);

@@ -112,8 +112,10 @@ private:
     // nor gone); reads them when they are not kept yet.
     bool keepable(AtspiNode node);
     // Whether the children of a kept object may be kept too.
-    bool keepsChildren(AtspiNode node, Entry& entry);
-    // The object's entry while it is fresh; null when none is.
+    bool keepsChildren(AtspiNode node);
+    // The object's entry while it is fresh; null when none is. Valid only until the next
+    // call into the source underneath: any of them may deliver events, whose handling
+    // drops entries.
     Entry* fresh(AtspiNode node);
     Entry& entryFor(AtspiNode node, std::int32_t pid);
     Mark markOf(std::int32_t pid) const;
@@ -139,6 +141,8 @@ private:
     std::unordered_map<std::int32_t, std::uint64_t> changesByProcess;
     std::uint64_t allChanges = 0;
     static constexpr std::size_t maxEntries = 20000;
+    static constexpr std::size_t minimumSweep = 1024;
+    std::size_t sweepAt = minimumSweep;
 };
 
 }  // namespace wayrune

@@ -8,6 +8,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "LinuxAccessibility/Bus/AccessibilityBus.hpp"
 #include "LinuxAccessibility/Bus/PipelinedCalls.hpp"
@@ -65,8 +68,19 @@ int requestTimeout = LibAtspiSource::defaultRequestTimeoutMilliseconds;
 
 struct LibAtspiSource::Impl {
     std::int32_t selfPID = 0;
-    std::unordered_map<AtspiNode, AtspiAccessible*> objects;
-    std::unordered_map<std::string, AtspiNode> numbers;  // "<bus name> <path>" → number
+    struct Object {
+        AtspiAccessible* accessible = nullptr;  // one reference of ours
+        std::string key;                        // "<bus name> <path>"
+    };
+    std::unordered_map<AtspiNode, Object> objects;
+    std::unordered_map<std::string, AtspiNode> numbers;  // by key
+    // Every number of an application (by bus name), for when it leaves the bus.
+    std::unordered_map<std::string, std::unordered_set<AtspiNode>> byBus;
+    // The objects reached through another one (its children, what was found beneath it)
+    // and the one each was reached through, so that forgetting a window forgets what was
+    // read inside it.
+    std::unordered_map<AtspiNode, std::unordered_set<AtspiNode>> reached;
+    std::unordered_map<AtspiNode, AtspiNode> reachedThrough;
     AtspiNode next = 1;
     std::unordered_map<std::string, std::int32_t> pids;  // by bus name
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> failedUntil;
@@ -102,7 +116,7 @@ struct LibAtspiSource::Impl {
             g_object_unref(listener);
         }
         for (auto& [number, object] : objects)
-            g_object_unref(object);
+            g_object_unref(object.accessible);
     }
 
     static const char* busNameOf(AtspiAccessible* object) {
@@ -121,9 +135,75 @@ struct LibAtspiSource::Impl {
             return found->second;
         }
         const auto number = next++;
-        numbers.emplace(std::move(key), number);
-        objects.emplace(number, object);
+        byBus[busNameOf(object)].insert(number);
+        numbers.emplace(key, number);
+        objects.emplace(number, Object{object, std::move(key)});
         return number;
+    }
+
+    // Notes that `child` was reached through `through`; gives `child`.
+    AtspiNode reachedFrom(AtspiNode through, AtspiNode child) {
+        if (child == 0 || through == 0 || child == through || !objects.contains(child) ||
+            !objects.contains(through)) {
+            return child;  // one of them went while they were read
+        }
+        if (const auto before = reachedThrough.find(child); before != reachedThrough.end()) {
+            if (before->second == through)
+                return child;
+            if (const auto list = reached.find(before->second); list != reached.end())
+                list->second.erase(child);
+        }
+        reachedThrough[child] = through;
+        reached[through].insert(child);
+        return child;
+    }
+
+    // Drops the object and everything reached through it: no answer of the bus names
+    // them any more. Each object is dropped once, in constant time.
+    void forgetObject(AtspiNode node) {
+        std::vector<AtspiNode> pending{node};
+        while (!pending.empty()) {
+            const auto current = pending.back();
+            pending.pop_back();
+            if (const auto list = reached.find(current); list != reached.end()) {
+                pending.insert(pending.end(), list->second.begin(), list->second.end());
+                reached.erase(list);
+            }
+            if (const auto up = reachedThrough.find(current); up != reachedThrough.end()) {
+                if (const auto list = reached.find(up->second); list != reached.end())
+                    list->second.erase(current);
+                reachedThrough.erase(up);
+            }
+            const auto found = objects.find(current);
+            if (found == objects.end())
+                continue;
+            if (const auto bus = byBus.find(busNameOf(found->second.accessible));
+                bus != byBus.end()) {
+                bus->second.erase(current);
+                if (bus->second.empty())
+                    byBus.erase(bus);
+            }
+            numbers.erase(found->second.key);
+            forgetFacts(current);
+            g_object_unref(found->second.accessible);
+            objects.erase(found);
+        }
+    }
+
+    // Drops everything of an application that left the bus: its objects, its process and
+    // how it answered.
+    void forgetBus(const std::string& bus) {
+        if (bus.empty())
+            return;
+        if (const auto found = byBus.find(bus); found != byBus.end()) {
+            const std::vector<AtspiNode> gone(found->second.begin(), found->second.end());
+            for (const auto node : gone)
+                forgetObject(node);
+        }
+        byBus.erase(bus);
+        pids.erase(bus);
+        failedUntil.erase(bus);
+        slowStreaks.erase(bus);
     }
 
     std::int32_t pidOfBus(AtspiAccessible* object) {
@@ -158,7 +238,7 @@ struct LibAtspiSource::Impl {
             ++unanswered;
             return nullptr;
         }
-        AtspiAccessible* object = found->second;
+        AtspiAccessible* object = found->second.accessible;
         const std::string bus = busNameOf(object);
         if (const auto resting = failedUntil.find(bus); resting != failedUntil.end()) {
             if (std::chrono::steady_clock::now() < resting->second) {
@@ -176,12 +256,14 @@ struct LibAtspiSource::Impl {
 
     // One request to an object's application. Many of the library's getters swallow the
     // error of a request that ran out of time and answer empty, so a request is also
-    // judged by how long it took: one that lasted the whole deadline ran out.
+    // judged by how long it took: one that lasted the whole deadline ran out. The object
+    // is held for the request's whole length: while the library waits for the answer it
+    // delivers the events that arrive, and the handling of one may forget the object.
     class Request {
     public:
         Request(Impl& impl, AtspiNode node)
             : impl(impl),
-              object(impl.usable(node)),
+              object(held(impl.usable(node))),
               start(std::chrono::steady_clock::now()),
               timeoutsBefore(impl.timeouts) {}
         ~Request() {
@@ -189,6 +271,7 @@ struct LibAtspiSource::Impl {
                 impl.judge(object,
                            impl.timeouts != timeoutsBefore ||
                                std::chrono::steady_clock::now() - start >= impl.slowRequest());
+                g_object_unref(object);
             }
         }
         Request(const Request&) = delete;
@@ -201,6 +284,10 @@ struct LibAtspiSource::Impl {
         std::chrono::steady_clock::time_point start;
         std::uint64_t timeoutsBefore;
     };
+
+    static AtspiAccessible* held(AtspiAccessible* object) {
+        return object ? static_cast<AtspiAccessible*>(g_object_ref(object)) : nullptr;
+    }
 
     static std::chrono::milliseconds slowRequest() {
         return std::chrono::milliseconds(requestTimeout);
@@ -335,6 +422,9 @@ struct LibAtspiSource::Impl {
         return result;
     }
 
+    // The role's name, asked once per object.
+    std::string roleOf(AtspiNode node);
+
     static void onEvent(::AtspiEvent* event, void* data);
 };
 
@@ -355,8 +445,17 @@ void LibAtspiSource::Impl::onEvent(::AtspiEvent* event, void* data) {
             copy.child = self->wrap(static_cast<AtspiAccessible*>(g_object_ref(child)));
     }
     self->noteChange(copy.source, copy.child);
+    // An application that leaves the bus is forgotten once the handler has seen it go:
+    // nothing of it answers again, and its process number may be taken again.
+    std::string departing;
+    if (copy.type == "object:children-changed:remove" && copy.child) {
+        if (const auto found = self->objects.find(copy.child); found != self->objects.end())
+            departing = busNameOf(found->second.accessible);
+    }
     const auto handler = self->handler;
     handler(copy);
+    if (!departing.empty() && self->roleOf(copy.source) == "desktop frame")
+        self->forgetBus(departing);
 }
 
 std::uint64_t LibAtspiSource::requestsMade() const {
@@ -410,7 +509,7 @@ std::optional<std::int32_t> LibAtspiSource::processOf(AtspiNode node) {
     const auto found = impl->objects.find(node);
     if (found == impl->objects.end())
         return std::nullopt;
-    const auto pid = impl->pidOfBus(found->second);
+    const auto pid = impl->pidOfBus(found->second.accessible);
     if (pid <= 0)
         return std::nullopt;
     return pid;
@@ -447,19 +546,23 @@ std::string LibAtspiSource::toolkitVersion(AtspiNode application) {
 }
 
 std::string LibAtspiSource::role(AtspiNode node) {
-    if (const auto known = impl->roles.find(node); known != impl->roles.end())
+    return impl->roleOf(node);
+}
+
+std::string LibAtspiSource::Impl::roleOf(AtspiNode node) {
+    if (const auto known = roles.find(node); known != roles.end())
         return known->second;
-    const Impl::Request request(*impl, node);
+    const Request request(*this, node);
     auto* object = request.get();
     if (!object)
         return {};
     GError* error = nullptr;
     const AtspiRole value = atspi_accessible_get_role(object, &error);
-    if (impl->failed(object, error))
+    if (failed(object, error))
         return {};
-    auto name = Impl::roleName(value);
+    auto name = roleName(value);
     if (!name.empty())
-        impl->roles[node] = name;
+        roles[node] = name;
     return name;
 }
 
@@ -518,7 +621,9 @@ AtspiNode LibAtspiSource::parent(AtspiNode node) {
     AtspiAccessible* up = atspi_accessible_get_parent(object, &error);
     if (impl->failed(object, error))
         return 0;
-    return impl->wrap(up);
+    const auto number = impl->wrap(up);
+    impl->reachedFrom(number, node);
+    return number;
 }
 
 std::int32_t LibAtspiSource::childCount(AtspiNode node) {
@@ -542,7 +647,7 @@ AtspiNode LibAtspiSource::childAt(AtspiNode node, std::int32_t index) {
     AtspiAccessible* child = atspi_accessible_get_child_at_index(object, index, &error);
     if (impl->failed(object, error))
         return 0;
-    return impl->wrap(child);
+    return impl->reachedFrom(node, impl->wrap(child));
 }
 
 std::optional<std::vector<AtspiNode>> LibAtspiSource::Impl::listedChildren(AtspiNode node) {
@@ -574,8 +679,11 @@ std::optional<std::vector<AtspiNode>> LibAtspiSource::Impl::listedChildren(Atspi
 }
 
 std::vector<AtspiNode> LibAtspiSource::children(AtspiNode node) {
-    if (auto listed = impl->listedChildren(node))
+    if (auto listed = impl->listedChildren(node)) {
+        for (const auto child : *listed)
+            impl->reachedFrom(node, child);
         return std::move(*listed);
+    }
     return AtspiSource::children(node);
 }
 
@@ -606,7 +714,7 @@ void LibAtspiSource::readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>
         };
         Asked entry;
         entry.node = node;
-        entry.object = object;
+        entry.object = object;  // held below until the answers are judged
         // What is known already, or answered a moment ago, is not asked again.
         const auto ask = [&](bool wanted, const auto& recent, const char* method) {
             return wanted && !recent.has(node, now)
@@ -636,8 +744,10 @@ void LibAtspiSource::readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>
                 any = true;
             }
         }
-        if (any)
+        if (any) {
+            Impl::held(object);
             asked.push_back(entry);
+        }
     }
     batch.wait();
     // Each application's batch is judged as one request: a hung one runs out on all of it
@@ -680,6 +790,8 @@ void LibAtspiSource::readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>
     }
     for (const auto& [bus, verdict] : judged)
         impl->judge(verdict.first, verdict.second);
+    for (const auto& entry : asked)
+        g_object_unref(entry.object);
 }
 
 std::optional<AtspiRect> LibAtspiSource::extents(AtspiNode node) {
@@ -828,7 +940,7 @@ std::vector<AtspiNode> LibAtspiSource::selectedChildren(AtspiNode node) {
             if (impl->failed(object, childError))
                 break;
             if (child)
-                result.push_back(impl->wrap(child));
+                result.push_back(impl->reachedFrom(node, impl->wrap(child)));
         }
     }
     g_object_unref(selection);
@@ -901,8 +1013,10 @@ AtspiNode LibAtspiSource::findDescendant(AtspiNode root, AccessibleStates requir
     if (!impl->failed(object, error) && matches) {
         for (guint i = 0; i < matches->len; ++i) {
             auto* match = g_array_index(matches, AtspiAccessible*, i);
-            if (!found && match)
-                found = impl->wrap(static_cast<AtspiAccessible*>(g_object_ref(match)));
+            if (!found && match) {
+                found = impl->reachedFrom(
+                    root, impl->wrap(static_cast<AtspiAccessible*>(g_object_ref(match))));
+            }
             if (match)
                 g_object_unref(match);
         }
@@ -921,7 +1035,7 @@ bool LibAtspiSource::isResponding(AtspiNode node) {
     const auto found = impl->objects.find(node);
     if (found == impl->objects.end())
         return true;
-    const auto resting = impl->failedUntil.find(Impl::busNameOf(found->second));
+    const auto resting = impl->failedUntil.find(Impl::busNameOf(found->second.accessible));
     return resting == impl->failedUntil.end() ||
            std::chrono::steady_clock::now() >= resting->second;
 }
@@ -1042,13 +1156,11 @@ void LibAtspiSource::dispatchPending() {
 }
 
 void LibAtspiSource::forget(AtspiNode node) {
-    const auto found = impl->objects.find(node);
-    if (found == impl->objects.end())
-        return;
-    std::erase_if(impl->numbers, [&](const auto& entry) { return entry.second == node; });
-    impl->forgetFacts(node);
-    g_object_unref(found->second);
-    impl->objects.erase(found);
+    impl->forgetObject(node);
+}
+
+std::size_t LibAtspiSource::objectCount() const {
+    return impl->objects.size();
 }
 
 }  // namespace wayrune

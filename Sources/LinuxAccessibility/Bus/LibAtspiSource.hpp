@@ -18,7 +18,9 @@ namespace wayrune {
 // the request. Without a session or accessibility bus the source is unavailable and
 // every call gives its empty result at once. What an object cannot change (its role, its
 // application and toolkit) is asked once and its states are reused for a few milliseconds: a pass
-// of hundreds of reads asks each of them several times. Main thread only.
+// of hundreds of reads asks each of them several times. What an application that left
+// the bus had, and what was read inside an object that went, is dropped with it. Main
+// thread only.
 class LibAtspiSource final : public AtspiSource {
 public:
     // `selfPID` is this process (0: getpid()).
@@ -31,6 +33,8 @@ public:
     // How many objects were asked something so far (about one round trip each; requests
     // answered from what is known are not counted).
     std::uint64_t requestsMade() const;
+    // How many objects are known (numbered and held) now.
+    std::size_t objectCount() const;
 
     // The deadline of every request unless a reader asks for another.
     static constexpr int defaultRequestTimeoutMilliseconds = 250;

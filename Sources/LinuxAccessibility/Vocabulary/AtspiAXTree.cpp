@@ -44,7 +44,9 @@ bool AtspiAXTree::isGtk4(AtspiNode app) {
     // An application that has only just registered may not answer yet: asked again.
     if (busSource.toolkitVersion(app).empty())
         return false;
-    return gtk4Applications[app] = Gtk4Toolkit::isGtk4(busSource, app);
+    const bool gtk4 = Gtk4Toolkit::isGtk4(busSource, app);
+    gtk4Applications[app] = gtk4;
+    return gtk4;
 }
 
 bool AtspiAXTree::isGtk4Object(AtspiNode node) {
@@ -58,7 +60,9 @@ bool AtspiAXTree::isGtk4Object(AtspiNode node) {
     const auto app = application(*pid);
     if (app == 0 || busSource.toolkitVersion(app).empty())
         return false;  // not answering yet: asked again
-    return gtk4Processes[*pid] = isGtk4(app);
+    const bool gtk4 = isGtk4(app);
+    gtk4Processes[*pid] = gtk4;
+    return gtk4;
 }
 
 bool AtspiAXTree::isShown(AtspiNode node, const AccessibleStates& states, bool gtk4) {
@@ -104,12 +108,15 @@ std::optional<AtspiRect> AtspiAXTree::screenFrame(AtspiNode node, const AtspiRec
     // One scan places many objects of one window: its place is asked for once.
     constexpr auto fresh = std::chrono::milliseconds(250);
     const auto now = std::chrono::steady_clock::now();
-    auto& place = windowFrames[window];
-    if (now - place.at > fresh) {
-        place.frame = options.windowFrame(*pid, busSource.name(window));
-        place.at = now;
+    std::optional<AtspiRect> frame;
+    if (const auto place = windowFrames.find(window);
+        place != windowFrames.end() && now - place->second.at <= fresh) {
+        frame = place->second.frame;
+    } else {
+        // Asked holding nothing of the table: the window may be forgotten meanwhile.
+        frame = options.windowFrame(*pid, busSource.name(window));
+        windowFrames[window] = {frame, now};
     }
-    const auto& frame = place.frame;
     if (!frame)
         return std::nullopt;
     if (window == node)
@@ -143,18 +150,41 @@ AtspiNode AtspiAXTree::application(std::int32_t pid) {
 }
 
 AtspiAXTree::Known& AtspiAXTree::known(AtspiNode node) {
+    if (knownNodes.size() >= sweepKnownAt && !knownNodes.contains(node)) {
+        // The objects read inside a window that went are forgotten by the source with it;
+        // what is known of them here is dropped now and then, a sweep per doubling.
+        std::vector<AtspiNode> nodes;
+        for (const auto& [known, facts] : knownNodes)
+            nodes.push_back(known);
+        forgetObjects(nodes, [](std::optional<std::int32_t>) { return false; });
+        sweepKnownAt = std::max(minimumSweep, 2 * knownNodes.size());
+    }
     if (knownNodes.size() >= maxKnownNodes && !knownNodes.contains(node))
         knownNodes.clear();
     return knownNodes[node];
 }
 
+std::size_t AtspiAXTree::keptObjects() const {
+    return knownNodes.size() + recognitions.size() + dialogWindowOf.size() + topLevels.size() +
+           windowFrames.size() + foldersShown.size() + lookInReads.size() +
+           gtk4Applications.size() + eventWindows.size() +
+           focusedByProcess.size() + emptyIdentifiers.size() + gtk4Processes.size() +
+           activeGtk4Windows.size() + eventApplications.size();
+}
+
 std::string AtspiAXTree::busRoleOf(AtspiNode node) {
     if (node == 0)
         return {};
-    auto& facts = known(node);
-    if (facts.busRole.empty())
-        facts.busRole = busSource.role(node);  // empty when unanswered: asked again
-    return facts.busRole;
+    if (const auto facts = knownNodes.find(node);
+        facts != knownNodes.end() && !facts->second.busRole.empty()) {
+        return facts->second.busRole;
+    }
+    // Nothing of the table is held while asking: an event delivered meanwhile may forget
+    // the object.
+    auto busRole = busSource.role(node);
+    if (!busRole.empty())  // unanswered: asked again
+        known(node).busRole = busRole;
+    return busRole;
 }
 
 bool AtspiAXTree::isApplication(AtspiNode node) {
@@ -629,8 +659,9 @@ std::string AtspiAXTree::accessibleIdOf(AtspiNode node) {
     const auto pid = busSource.processOf(node).value_or(0);
     if (!asksIdentifiers(pid))
         return {};
-    auto& empty = emptyIdentifiers[pid];
     auto identifier = busSource.accessibleId(node);
+    // Counted after asking: the process may leave the bus meanwhile.
+    auto& empty = emptyIdentifiers[pid];
     if (identifier.empty())
         ++empty;
     else
@@ -673,6 +704,50 @@ void AtspiAXTree::forgetWindow(AtspiNode window) {
     std::erase_if(dialogWindowOf, [&](const auto& entry) { return entry.second == window; });
 }
 
+void AtspiAXTree::forgetProcess(std::int32_t pid) {
+    eventApplications.erase(pid);
+    eventWindows.erase(pid);
+    focusedByProcess.erase(pid);
+    gtk4Processes.erase(pid);
+    activeGtk4Windows.erase(pid);
+    emptyIdentifiers.erase(pid);
+    // The objects are told by their process before the source forgets them; the tables'
+    // objects are listed first, since asking may deliver events that change the tables.
+    std::vector<AtspiNode> nodes;
+    for (const auto& [node, facts] : knownNodes)
+        nodes.push_back(node);
+    for (const auto& [window, recognition] : recognitions)
+        nodes.push_back(window);
+    for (const auto& [node, window] : dialogWindowOf)
+        nodes.push_back(node);
+    for (const auto& [node, window] : topLevels)
+        nodes.push_back(node);
+    for (const auto& [app, gtk4] : gtk4Applications)
+        nodes.push_back(app);
+    forgetObjects(nodes, [&](std::optional<std::int32_t> owner) { return owner == pid; });
+}
+
+void AtspiAXTree::forgetObjects(const std::vector<AtspiNode>& nodes,
+                                const std::function<bool(std::optional<std::int32_t>)>& gone) {
+    std::vector<AtspiNode> forgotten;
+    for (const auto node : nodes) {
+        // An object the source no longer knows went with its window or application.
+        const auto owner = busSource.processOf(node);
+        if (!owner || gone(owner))
+            forgotten.push_back(node);
+    }
+    for (const auto node : forgotten) {
+        forgetWindow(node);
+        knownNodes.erase(node);
+        topLevels.erase(node);
+        windowFrames.erase(node);
+        foldersShown.erase(node);
+        lookInReads.erase(node);
+        dialogWindowOf.erase(node);
+        gtk4Applications.erase(node);
+    }
+}
+
 void AtspiAXTree::noteEvent(const AtspiEvent& event) {
     if (event.source == 0 || (options.selfPID > 0 && event.pid == options.selfPID))
         return;
@@ -697,11 +772,12 @@ void AtspiAXTree::noteEvent(const AtspiEvent& event) {
         applications.clear();
         if (type.ends_with(":remove") && event.child) {
             if (pid) {
+                forgetProcess(*pid);
+                // A process lingers moments after it left the bus, not through dozens of
+                // later departures.
+                if (departed.size() >= maxDeparted)
+                    departed.clear();
                 departed[*pid] = event.child;
-                eventApplications.erase(*pid);
-                eventWindows.erase(*pid);
-                focusedByProcess.erase(*pid);
-                gtk4Processes.erase(*pid);
             }
         } else if (type.ends_with(":add") && pid) {
             departed.erase(*pid);

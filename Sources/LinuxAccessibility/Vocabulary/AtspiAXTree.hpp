@@ -118,6 +118,10 @@ public:
 
     static constexpr std::size_t maxCollectionItems = 64;
 
+    // How many entries its tables hold, objects and processes together (besides the last
+    // few applications that left the bus); for checking that what went is forgotten.
+    std::size_t keptObjects() const;
+
 private:
     struct Recognition {
         std::optional<RecognisedDialog> dialog;
@@ -164,6 +168,12 @@ private:
     bool asksIdentifiers(std::int32_t pid);
     std::string accessibleIdOf(AtspiNode node);
     void forgetWindow(AtspiNode window);
+    // Drops what is known of a process that left the bus and of its objects.
+    void forgetProcess(std::int32_t pid);
+    // Drops what is known of those of the objects that are gone: those the source no
+    // longer knows and those of a process `gone` names.
+    void forgetObjects(const std::vector<AtspiNode>& nodes,
+                       const std::function<bool(std::optional<std::int32_t>)>& gone);
     // Notes the folder a dialog window shows; a new one restarts the window's clock.
     void noteFolderShown(AtspiNode window, const std::optional<std::string>& folder);
     // Whether a selection in `list` may be GTK 3's own choice in an Open dialog, with no
@@ -209,6 +219,9 @@ private:
     // Forgotten when the object goes, and all at once past `maxKnownNodes`.
     std::unordered_map<AtspiNode, Known> knownNodes;
     static constexpr std::size_t maxKnownNodes = 20000;
+    static constexpr std::size_t maxDeparted = 64;
+    static constexpr std::size_t minimumSweep = 1024;
+    std::size_t sweepKnownAt = minimumSweep;
 };
 
 }  // namespace wayrune

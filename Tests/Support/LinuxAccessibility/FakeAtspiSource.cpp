@@ -81,6 +81,21 @@ FakeAtspiSource::Node* FakeAtspiSource::at(AtspiNode node) {
     return const_cast<Node*>(std::as_const(*this).at(node));
 }
 
+FakeAtspiSource::Node* FakeAtspiSource::read(std::string_view call, AtspiNode node) {
+    duringRead(call, node);
+    return at(node);
+}
+
+void FakeAtspiSource::duringRead(std::string_view call, AtspiNode node) {
+    if (!withinReads || inDuringRead)
+        return;
+    inDuringRead = true;
+    // A copy: `during` may replace itself.
+    const auto during = withinReads;
+    during(call, node);
+    inDuringRead = false;
+}
+
 void FakeAtspiSource::setHung(AtspiNode application, bool hung) {
     if (hung)
         hungApps.insert(application);
@@ -168,6 +183,7 @@ void FakeAtspiSource::emit(AtspiEvent event) {
 }
 
 std::vector<AtspiNode> FakeAtspiSource::applications() {
+    duringRead("applications", 0);
     ++readCount;
     return apps;
 }
@@ -179,31 +195,31 @@ std::optional<std::int32_t> FakeAtspiSource::processOf(AtspiNode node) {
     return found->second.pid;
 }
 AtspiNode FakeAtspiSource::applicationOf(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("applicationOf", node);
     return found ? found->application : 0;
 }
 std::string FakeAtspiSource::toolkitName(AtspiNode application) {
-    const auto* found = at(application);
+    const auto* found = read("toolkitName", application);
     return found ? found->toolkit : "";
 }
 std::string FakeAtspiSource::toolkitVersion(AtspiNode application) {
-    const auto* found = at(application);
+    const auto* found = read("toolkitVersion", application);
     return found ? found->toolkitVersion : "";
 }
 std::string FakeAtspiSource::role(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("role", node);
     return found ? found->role : "";
 }
 std::string FakeAtspiSource::name(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("name", node);
     return found ? found->name : "";
 }
 std::string FakeAtspiSource::description(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("description", node);
     return found ? found->description : "";
 }
 std::string FakeAtspiSource::accessibleId(AtspiNode node) {
-    at(node);
+    read("accessibleId", node);
     return {};
 }
 AccessibleStates FakeAtspiSource::states(AtspiNode node) {
@@ -211,38 +227,38 @@ AccessibleStates FakeAtspiSource::states(AtspiNode node) {
         if (auto event = std::exchange(withinStates, std::nullopt))
             emit(std::move(*event));
     }
-    const auto* found = at(node);
+    const auto* found = read("states", node);
     return found ? found->states : AccessibleStates{AccessibleState::defunct};
 }
 AtspiNode FakeAtspiSource::parent(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("parent", node);
     return found ? found->parent : 0;
 }
 std::int32_t FakeAtspiSource::childCount(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("childCount", node);
     return found ? static_cast<std::int32_t>(found->children.size()) : 0;
 }
 AtspiNode FakeAtspiSource::childAt(AtspiNode node, std::int32_t index) {
-    const auto* found = at(node);
+    const auto* found = read("childAt", node);
     if (!found || index < 0 || index >= static_cast<std::int32_t>(found->children.size()))
         return 0;
     return found->children[static_cast<std::size_t>(index)];
 }
 std::optional<AtspiRect> FakeAtspiSource::extents(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("extents", node);
     return found ? found->extents : std::nullopt;
 }
 std::optional<AtspiText> FakeAtspiSource::text(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("text", node);
     return found ? found->text : std::nullopt;
 }
 bool FakeAtspiSource::isEditableText(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("isEditableText", node);
     return found && found->editable;
 }
 std::vector<AtspiNode> FakeAtspiSource::labelledBy(AtspiNode node) {
     std::vector<AtspiNode> result;
-    if (const auto* found = at(node)) {
+    if (const auto* found = read("labelledBy", node)) {
         for (const auto ref : found->labelledByRefs) {
             if (const auto target = resolve(node, ref))
                 result.push_back(target);
@@ -251,16 +267,16 @@ std::vector<AtspiNode> FakeAtspiSource::labelledBy(AtspiNode node) {
     return result;
 }
 std::map<std::string, std::string> FakeAtspiSource::attributes(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("attributes", node);
     return found ? found->attributes : std::map<std::string, std::string>{};
 }
 std::map<std::string, std::string> FakeAtspiSource::documentAttributes(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("documentAttributes", node);
     return found ? found->document : std::map<std::string, std::string>{};
 }
 std::vector<AtspiNode> FakeAtspiSource::selectedChildren(AtspiNode node) {
     std::vector<AtspiNode> result;
-    if (const auto* found = at(node)) {
+    if (const auto* found = read("selectedChildren", node)) {
         for (const auto ref : found->selectedRefs) {
             if (const auto target = resolve(node, ref))
                 result.push_back(target);
@@ -269,11 +285,11 @@ std::vector<AtspiNode> FakeAtspiSource::selectedChildren(AtspiNode node) {
     return result;
 }
 std::vector<std::string> FakeAtspiSource::actions(AtspiNode node) {
-    const auto* found = at(node);
+    const auto* found = read("actions", node);
     return found ? found->actions : std::vector<std::string>{};
 }
 bool FakeAtspiSource::doAction(AtspiNode node, std::string_view actionName) {
-    const auto* found = at(node);
+    const auto* found = read("doAction", node);
     if (!found || std::find(found->actions.begin(), found->actions.end(), actionName) ==
                       found->actions.end()) {
         return false;
@@ -282,7 +298,7 @@ bool FakeAtspiSource::doAction(AtspiNode node, std::string_view actionName) {
     return true;
 }
 bool FakeAtspiSource::setTextContents(AtspiNode node, const std::string& text) {
-    auto* found = at(node);
+    auto* found = read("setTextContents", node);
     if (!found || !found->editable)
         return false;
     setTextValue(node, text);
@@ -290,7 +306,7 @@ bool FakeAtspiSource::setTextContents(AtspiNode node, const std::string& text) {
     return true;
 }
 bool FakeAtspiSource::setSelection(AtspiNode node, std::int64_t start, std::int64_t end) {
-    auto* found = at(node);
+    auto* found = read("setSelection", node);
     if (!found || !found->text)
         return false;
     found->text->selectionStart = start;
@@ -299,7 +315,7 @@ bool FakeAtspiSource::setSelection(AtspiNode node, std::int64_t start, std::int6
     return true;
 }
 bool FakeAtspiSource::grabFocus(AtspiNode node) {
-    auto* found = at(node);
+    auto* found = read("grabFocus", node);
     if (!found)
         return false;
     found->states.add(AccessibleState::focused);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -45,6 +46,13 @@ public:
         withinStates = std::move(event);
         statesToSkip = skipping;
     }
+    // Calls `during` from within every later read (named as the call is: "role",
+    // "childAt", "applications"…, with the object read, 0 for the desktop's list) before it
+    // answers: libatspi delivers whatever arrived while it waits for any answer, so the
+    // handler of an event `during` emits runs in the middle of the caller's read. The reads
+    // that handler makes are not hooked again. Empty to stop.
+    using DuringRead = std::function<void(std::string_view call, AtspiNode node)>;
+    void emitWithinEveryRead(DuringRead during) { withinReads = std::move(during); }
     // How many reads were made (every call but the event plumbing).
     std::int64_t reads() const { return readCount; }
     // Reads of objects that are gone or hung.
@@ -121,6 +129,9 @@ private:
                    std::int32_t pid, std::map<std::int64_t, AtspiNode>& refs);
     const Node* at(AtspiNode node) const;
     Node* at(AtspiNode node);
+    // The object as one read finds it, after what arrives during that read.
+    Node* read(std::string_view call, AtspiNode node);
+    void duringRead(std::string_view call, AtspiNode node);
     AtspiNode resolve(AtspiNode within, std::int64_t ref) const;
 
     std::unordered_map<AtspiNode, Node> nodes;
@@ -131,6 +142,8 @@ private:
     EventHandler handler;
     std::optional<AtspiEvent> withinStates;
     int statesToSkip = 0;
+    DuringRead withinReads;
+    bool inDuringRead = false;
     mutable std::int64_t readCount = 0;
     mutable std::uint64_t unansweredCount = 0;
 };
