@@ -14,8 +14,8 @@
 #include "LinuxAccessibility/Bus/CachingAtspiSource.hpp"
 #include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "LinuxAccessibility/Bus/SelfRoutingAtspiSource.hpp"
-#include "LinuxAccessibility/Toolkits/ToolkitNavigator.hpp"
 #include "LinuxAccessibility/Session/XKeyMapping.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitNavigator.hpp"
 #include "PanelBridge/Detection/PanelLexicon.hpp"
 #include "PanelBridge/Driver/AXName.hpp"
 #include "PanelBridge/Input/KeyCodes.hpp"
@@ -25,8 +25,9 @@ namespace wayrune {
 
 namespace {
 
-// How often the bus's events are taken in when the application's event loop does not do
-// it itself (Qt's GLib dispatcher does).
+// How often the bus's events are taken in when the loop does not run GLib's main context
+// itself (a test's virtual loop, Qt built or run without GLib): the bus's connection is
+// served only where that context is iterated.
 constexpr double eventPumpInterval = 0.01;
 
 // The actions that press a control, by toolkit: GTK, Qt, Gecko and Chromium.
@@ -117,7 +118,9 @@ SystemPanelAXDriver::SystemPanelAXDriver(MainLoop& loop, std::unique_ptr<AtspiSo
     mapper = std::make_unique<AXNotificationMapper>(*axTree);
     source->setEventHandler([this](const AtspiEvent& event) { handleEvent(event); });
     source->listen();
-    if (options.pumpEvents) {
+    // Where the loop runs GLib's context, the bus's events arrive as the loop waits, and
+    // a source of this process delivers its own by posting to the loop: nothing is polled.
+    if (options.pumpEvents && !loop.runsGlibMainContext()) {
         pump = loop.every(eventPumpInterval, [this] { source->dispatchPending(); });
     }
 }
@@ -468,8 +471,12 @@ void SystemPanelAXDriver::addEventListener(std::function<void(const AtspiEvent&)
 
 void SystemPanelAXDriver::handleEvent(const AtspiEvent& event) {
     axTree->noteEvent(event);
-    for (const auto& listener : eventListeners)
+    // By index and each a copy: a listener's questions may deliver further events, whose
+    // listeners may add to the list.
+    for (std::size_t i = 0; i < eventListeners.size(); ++i) {
+        const auto listener = eventListeners[i];
         listener(event);
+    }
     for (const auto& notification : mapper->map(event)) {
         // The sheet goes with its dialog.
         if (sheet.isOpen() && notification.name == "AXUIElementDestroyed" &&

@@ -1,5 +1,6 @@
 #include "WayruneApp/Qt/QtMainLoop.hpp"
 
+#include <QAbstractEventDispatcher>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
@@ -25,6 +26,13 @@ int milliseconds(double seconds) {
 
 QtMainLoop::QtMainLoop(QObject* parent)
     : QObject(parent), origin_(std::chrono::steady_clock::now()) {}
+
+bool QtMainLoop::runsGlibMainContext() const {
+    // The xcb and offscreen platforms' dispatchers derive from it; on the main thread it
+    // iterates the default context.
+    const auto* dispatcher = QAbstractEventDispatcher::instance(thread());
+    return dispatcher && dispatcher->inherits("QEventDispatcherGlib");
+}
 
 void QtMainLoop::post(Work work) {
     QMetaObject::invokeMethod(

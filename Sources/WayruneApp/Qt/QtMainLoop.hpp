@@ -27,6 +27,9 @@ public:
     TimerHandle after(double delay, Work work) override;
     TimerHandle every(double interval, Work work) override;
     bool isMainThread() const override;
+    // True when the thread's event dispatcher is Qt's GLib one (the default on Linux
+    // unless QT_NO_GLIB is set).
+    bool runsGlibMainContext() const override;
     double now() const override;
     // Counts work handed to other threads that will post back here, so the application
     // can let it come home before it takes the services down.

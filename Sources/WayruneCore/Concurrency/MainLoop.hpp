@@ -94,6 +94,11 @@ public:
     // Whether the calling thread is the loop's thread.
     virtual bool isMainThread() const = 0;
 
+    // Whether running the loop also runs GLib's default main context (as Qt's GLib event
+    // dispatcher does): what is attached there, such as the accessibility bus's
+    // connection, is then served as its messages arrive, with no polling.
+    virtual bool runsGlibMainContext() const { return false; }
+
     // Monotonic seconds of the loop; timers are measured on it.
     virtual double now() const = 0;
 

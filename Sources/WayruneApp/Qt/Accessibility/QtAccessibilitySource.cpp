@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QMetaObject>
 #include <QThread>
 #include <QWidget>
 
@@ -346,6 +347,11 @@ void QtAccessibilitySource::queue(const char* type, QWidget* widget, std::int64_
     event.source = node;
     event.pid = pid;
     event.detail1 = detail1;
+    // Delivered from the event loop soon after, with whatever else the same moment queued:
+    // no one has to poll for them.
+    if (pending.empty())
+        QMetaObject::invokeMethod(
+            this, [this] { dispatchPending(); }, Qt::QueuedConnection);
     pending.push_back(std::move(event));
 }
 

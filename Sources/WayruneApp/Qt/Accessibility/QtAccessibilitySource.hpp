@@ -20,7 +20,8 @@ namespace wayrune {
 //
 // Objects are numbered by Qt's accessible-interface ids; an object that is gone reads as
 // defunct. Its windows' showing, hiding, activation, moves and the focus are reported as
-// the bus's events, queued as they happen and delivered by `dispatchPending`. A file dialog
+// the bus's events, queued as they happen and delivered from the event loop right after
+// (or by an earlier `dispatchPending`). A file dialog
 // states its mode in the "accept-mode" attribute, since an accept button the application
 // relabelled no longer tells. Qt main thread only: a call from any other thread gets the
 // empty result.
