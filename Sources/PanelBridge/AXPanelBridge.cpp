@@ -258,6 +258,8 @@ bool AXPanelBridge::isTextInput(const std::optional<AXNodeRef>& node, std::int32
 
 void AXPanelBridge::processTerminated(std::int32_t pid) {
     guard.textActivity.erase(pid);
+    answeredPIDs.erase(pid);
+    silentPIDs.erase(pid);
     const auto run = runs;
     // A local list: the handler may change what is tracked while it runs.
     const auto removed = stateMachine.remove(pid);

@@ -261,7 +261,13 @@ private:
     // `windowContentUntil` (clock seconds).
     bool awaitingWindowContent = false;
     double windowContentUntil = 0;
+    double windowContentDelay = 0;  // until the next look
     void awaitWindowContent();
+    // The processes that listed their windows at least once, and those that let a whole
+    // wait for new window content pass without ever doing so (no longer waited for);
+    // both forgotten when the process ends.
+    std::unordered_set<std::int32_t> answeredPIDs;
+    std::unordered_set<std::int32_t> silentPIDs;
 
     PanelDirectoryResolver resolver;
     SyntheticInput input;

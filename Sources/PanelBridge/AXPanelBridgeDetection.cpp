@@ -16,7 +16,9 @@ namespace {
 constexpr std::size_t maxKnownDirectories = 32;
 // Frames of two views of one dialog differ by at most this much on each edge and size.
 constexpr double mirrorFrameSlack = 3.0;
-// A pass after new window content that found nothing looks once more after this delay.
+// A pass after new window content that found nothing looks once more after this delay,
+// doubled at every further look while a process cannot list its windows: one that is busy
+// answers soon, one that hangs or is not accessible at all is not asked dozens of times.
 constexpr double windowContentFollowUp = 0.15;
 // How long new window content is awaited from a process that cannot list its windows: a
 // browser building its dialog may not answer for a while, and without the follow-ups the
@@ -79,6 +81,7 @@ std::vector<std::int32_t> AXPanelBridge::serviceFirst(const std::set<std::int32_
 void AXPanelBridge::awaitWindowContent() {
     awaitingWindowContent = true;
     windowContentUntil = clock.now() + windowContentPatience;
+    windowContentDelay = windowContentFollowUp;
 }
 
 void AXPanelBridge::rescanNow() {
@@ -89,16 +92,21 @@ void AXPanelBridge::rescanNow() {
     std::set<std::int32_t> scanned;
     std::unordered_set<AXNodeRef> seen;
     std::vector<DetectedPanel> found;
-    bool unanswered = false;
+    // The processes that could not list their windows and are still waited for.
+    std::vector<std::int32_t> unanswered;
     const auto candidates = desiredPIDs();
     for (const auto pid : serviceFirst(candidates)) {
         const auto windows = axDriver->windows(pid);
+        if (windows) {
+            answeredPIDs.insert(pid);
+            silentPIDs.erase(pid);
+        } else if (!silentPIDs.contains(pid)) {
+            unanswered.push_back(pid);
+        }
         // A process that is gone is not scanned, so its dialogs do not vanish here; the
         // termination reports them. Nor is one whose window list cannot be read right now.
-        if (!windows || (windows->empty() && !axDriver->processExists(pid))) {
-            unanswered = unanswered || !windows;
+        if (!windows || (windows->empty() && !axDriver->processExists(pid)))
             continue;
-        }
         auto detections = detectPanels(pid, *windows, seen);
         if (!detections.empty() && windowsChangedMeanwhile(pid, *windows)) {
             // A dialog that closed while it was read left a half-dismantled state behind
@@ -122,9 +130,24 @@ void AXPanelBridge::rescanNow() {
     }
 
     if (awaitingWindowContent) {
-        awaitingWindowContent = found.empty() && unanswered && clock.now() < windowContentUntil;
-        if (found.empty())
-            scheduleRescan(windowContentFollowUp);
+        const bool patient = clock.now() < windowContentUntil;
+        awaitingWindowContent = found.empty() && !unanswered.empty() && patient;
+        if (!patient) {
+            // A process that has not answered once since it started is not waited for
+            // again: it is not accessible, and the poll still looks at it now and then.
+            for (const auto pid : unanswered) {
+                if (!answeredPIDs.contains(pid))
+                    silentPIDs.insert(pid);
+            }
+        }
+        // Once more while waiting, never past the wait; and once after a pass in which
+        // every process answered, for a dialog still being built.
+        if (found.empty() && (awaitingWindowContent || unanswered.empty())) {
+            const double left = windowContentUntil - clock.now();
+            scheduleRescan(awaitingWindowContent ? std::min(windowContentDelay, left)
+                                                 : windowContentFollowUp);
+            windowContentDelay *= 2;
+        }
     }
 
     for (const auto& panel : found) {

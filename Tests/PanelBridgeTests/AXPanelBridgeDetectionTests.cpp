@@ -165,6 +165,40 @@ TEST_F(DetectionTest, AProcessThatNeverListsItsWindowsIsLeftToThePoll) {
     EXPECT_FALSE(bridge->cleanupBox().hasDebounceTimer());
 }
 
+// Every look at a process that cannot list its windows is a request that waits for it:
+// the looks thin out, and a process that has never answered since it started (one that is
+// not accessible at all) is not waited for again.
+TEST_F(DetectionTest, LooksLessAndLessOftenAtAProcessThatCannotListItsWindows) {
+    const auto mute = world.launch("com.example.mute", "Mute");
+    world.setWindowListError(mute, -25204);
+    world.activate(mute);
+    start();
+    const auto app = world.applicationNode(mute);
+    int looks = 0;
+    world.duringRead = [&](AXWorld::NodeID node, std::string_view attribute) {
+        looks += node == app && attribute == "AXWindows" ? 1 : 0;
+        return false;
+    };
+    const auto window = documentWindow(mute);
+    const auto looksAfterAWindowAppeared = [&] {
+        looks = 0;
+        bridge->handleObservation({mute, "AXWindowCreated", AXNodeRef::element(window)});
+        loop.advance(6);
+        return looks;
+    };
+    const auto first = looksAfterAWindowAppeared();
+    EXPECT_GE(first, 4);
+    EXPECT_LE(first, 9);  // every 0.15 s, 35 looks
+    const auto again = looksAfterAWindowAppeared();
+    EXPECT_LT(again, first - 2);
+
+    // Once it answers it is waited for as any other.
+    world.setWindowListError(mute, 0);
+    loop.advance(7);
+    world.setWindowListError(mute, -25204);
+    EXPECT_EQ(looksAfterAWindowAppeared(), first);
+}
+
 TEST_F(DetectionTest, AServiceDialogKeepsItsFirstHostAndAnUnknownHostIsNotReported) {
     const auto other = world.launch("com.example.other", "Other");
     const auto service = launchService("Editor");
