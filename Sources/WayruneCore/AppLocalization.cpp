@@ -17,8 +17,9 @@ AppLanguage resolved(AppLanguage language, const std::vector<std::string>& prefe
 
 WayruneL10n::WayruneL10n(std::optional<AppLanguage> environmentOverride,
                          PreferredLanguages preferredLanguages)
-    : environmentOverride_(environmentOverride),
-      preferredLanguages_(std::move(preferredLanguages)) {}
+    : environmentOverride_(environmentOverride) {
+    setPreferredLanguages(std::move(preferredLanguages));
+}
 
 WayruneL10n& WayruneL10n::shared() {
     static WayruneL10n instance = [] {
@@ -56,34 +57,36 @@ AppLanguage WayruneL10n::configured() const {
 void WayruneL10n::setLanguage(AppLanguage language) {
     std::lock_guard lock(lock_);
     configuredLanguage_ = language;
+    settle();
 }
 
 void WayruneL10n::setOverride(std::optional<AppLanguage> language) {
     std::lock_guard lock(lock_);
     environmentOverride_ = language;
+    settle();
 }
 
 void WayruneL10n::setPreferredLanguages(PreferredLanguages preferredLanguages) {
+    // Read outside the lock: the source may take its own locks.
+    const auto system =
+        resolved(AppLanguage::system,
+                 preferredLanguages ? preferredLanguages() : std::vector<std::string>{});
     std::lock_guard lock(lock_);
-    preferredLanguages_ = std::move(preferredLanguages);
+    systemLanguage_ = system;
+    settle();
+}
+
+void WayruneL10n::settle() {
+    AppLanguage language = systemLanguage_;
+    if (environmentOverride_ && *environmentOverride_ != AppLanguage::system)
+        language = *environmentOverride_;
+    else if (configuredLanguage_ != AppLanguage::system)
+        language = configuredLanguage_;
+    effective_.store(language, std::memory_order_release);
 }
 
 AppLanguage WayruneL10n::effectiveLanguage() const {
-    AppLanguage configured;
-    std::optional<AppLanguage> override;
-    PreferredLanguages source;
-    {
-        std::lock_guard lock(lock_);
-        configured = configuredLanguage_;
-        override = environmentOverride_;
-        source = preferredLanguages_;
-    }
-    if (override && *override != AppLanguage::system)
-        return *override;
-    if (configured != AppLanguage::system)
-        return configured;
-    // Read outside the lock: the source may take its own locks.
-    return resolved(AppLanguage::system, source ? source() : std::vector<std::string>{});
+    return effective_.load(std::memory_order_acquire);
 }
 
 std::string L10n(std::string_view english, std::string_view chinese) {

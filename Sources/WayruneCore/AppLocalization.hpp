@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -28,8 +29,10 @@ struct EnumCases<AppLanguage> {
 AppLanguage resolved(AppLanguage language, const std::vector<std::string>& preferredLanguages);
 
 // The process-wide interface language: the configured language, an override read once
-// from WAYRUNE_LANG, and the system's preferred languages read at every call. Safe from
-// any thread.
+// from WAYRUNE_LANG, and the system's preferred languages, read when they are supplied
+// (a process's environment does not change under it). Every text of a view asks for the
+// language, so the answer is kept ready and changed only when one of the three is. Safe
+// from any thread.
 class WayruneL10n {
 public:
     using PreferredLanguages = std::function<std::vector<std::string>()>;
@@ -48,17 +51,21 @@ public:
     AppLanguage configured() const;
     void setLanguage(AppLanguage language);
     void setOverride(std::optional<AppLanguage> language);
-    // Lets tests and the application supply the system's preferred languages.
+    // Lets tests and the application supply the system's preferred languages; read now.
     void setPreferredLanguages(PreferredLanguages preferredLanguages);
 
     AppLanguage effectiveLanguage() const;
     bool isChinese() const { return effectiveLanguage() == AppLanguage::simplifiedChinese; }
 
 private:
+    // Works out the effective language again; under `lock_`.
+    void settle();
+
     mutable std::mutex lock_;
     AppLanguage configuredLanguage_ = AppLanguage::system;
     std::optional<AppLanguage> environmentOverride_;
-    PreferredLanguages preferredLanguages_;
+    AppLanguage systemLanguage_ = AppLanguage::english;  // the preferred languages resolved
+    std::atomic<AppLanguage> effective_{AppLanguage::english};
 };
 
 // The Chinese text when the effective language is Simplified Chinese, else the English
