@@ -6,6 +6,7 @@
 #
 #   scripts/desktop-test.sh [build folder]          run ctest -L desktop there (build/ci)
 #   scripts/desktop-test.sh --run <command...>      run a command inside such a session
+# The session ends after WAYRUNE_DESKTOP_TIMEOUT seconds (900 unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -74,7 +75,7 @@ else
   args=("$(cd "$build" && pwd)")
 fi
 status=0
-timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+timeout "${WAYRUNE_DESKTOP_TIMEOUT:-900}" xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   dbus-run-session -- bash "$root/scripts/desktop-test.sh" --inner "${args[@]}" || status=$?
 rm -rf "$run"
 exit $status
