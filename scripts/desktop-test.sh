@@ -4,8 +4,14 @@
 # starts, and openbox as the EWMH window manager. HOME and the XDG folders point into a
 # per-run folder, so nothing of the user's session is read or written.
 #
-#   scripts/desktop-test.sh [build folder]          run ctest -L desktop there (build/ci)
+#   scripts/desktop-test.sh [build folder]          run the desktop tests there (build/ci),
+#                                                   then the program suite (label "program")
+#   scripts/desktop-test.sh --label <label> [build folder]
+#                                                   run only the tests of that label
 #   scripts/desktop-test.sh --run <command...>      run a command inside such a session
+#
+# The program suite's tests carry both labels, "desktop" (so unit runs leave them out) and
+# "program".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -50,8 +56,13 @@ if [ "${1:-}" = "--inner" ]; then
   if [ "${1:-}" = "--run" ]; then
     shift
     "$@"
+  elif [ "${1:-}" = "--label" ]; then
+    ctest --test-dir "$3" -L "^$2\$" --output-on-failure --timeout 180
   else
-    ctest --test-dir "$1" -L desktop --output-on-failure --timeout 60
+    status=0
+    ctest --test-dir "$1" -L desktop -LE '^program$' --output-on-failure --timeout 60 || status=$?
+    ctest --test-dir "$1" -L '^program$' --output-on-failure --timeout 180 || status=$?
+    exit $status
   fi
   exit $?
 fi
@@ -69,12 +80,15 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan-desktop.supp:print_suppress
 if [ "${1:-}" = "--run" ]; then
   shift
   args=(--run "$@")
+elif [ "${1:-}" = "--label" ]; then
+  build=${3:-build/ci}
+  args=(--label "$2" "$(cd "$build" && pwd)")
 else
   build=${1:-build/ci}
   args=("$(cd "$build" && pwd)")
 fi
 status=0
-timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+timeout 2400 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   dbus-run-session -- bash "$root/scripts/desktop-test.sh" --inner "${args[@]}" || status=$?
 rm -rf "$run"
 exit $status

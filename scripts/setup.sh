@@ -14,7 +14,9 @@ packages=(
   tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra
   # The desktop tests: a virtual X server, a session bus, a window manager, fixtures.
   at-spi2-core xvfb xauth x11-utils dbus-daemon dbus-bin openbox zenity fonts-wqy-microhei
-  imagemagick sqlite3 gir1.2-gtk-4.0 python3-gi
+  imagemagick sqlite3 gir1.2-gtk-4.0 gir1.2-gtk-3.0 python3-gi
+  # The desktop portal and its GTK file chooser.
+  xdg-desktop-portal xdg-desktop-portal-gtk
   # The browsers the desktop tests read sites from.
   firefox-esr chromium
 )
