@@ -1,5 +1,5 @@
 // The floating bar's row for a full state: every element, text and preview, as each
-// render builds it, and its layout with a fixed-width text measurer. Target: < 0.2 ms.
+// render builds it, and its layout with a fixed-width text measurer. Target: < 0.1 ms.
 #include <benchmark/benchmark.h>
 
 #include "FloatingHUD/Content/FloatingHUDView.hpp"

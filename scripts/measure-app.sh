@@ -39,7 +39,7 @@ sleep "$idle"
 after=$(ticks)
 hz=$(getconf CLK_TCK)
 awk -v t=$(( after - before )) -v hz="$hz" -v s="$idle" \
-  'BEGIN { printf "idle processor time over %d s: %.3f %% of one core (target < 0.5 %%)\n", s, 100 * t / hz / s }'
+  'BEGIN { printf "idle processor time over %d s: %.3f %% of one core (target < 0.1 %%)\n", s, 100 * t / hz / s }'
 
 kill -TERM "$pid"
 wait "$pid"

@@ -214,8 +214,10 @@ def main():
             break
         if seen and "Panel appeared" in program.text(offset):
             appeared.append(1000 * (time.monotonic() - started))
-            # A jump of a learnt rule runs first; then the user answers the dialog.
-            wait_for(lambda: "Auto-jump" in program.text(offset), 1.5, 0.02)
+            # A jump of a learnt rule runs first (once anything was learnt at all); then
+            # the user answers the dialog.
+            if "saved=true" in program.text():
+                wait_for(lambda: "Auto-jump" in program.text(offset), 1.5, 0.02)
         else:
             unseen += 1
         press(RETURN if confirm else ESCAPE)
