@@ -65,6 +65,23 @@ def show(args, folder, parent):
     return 0
 
 
+def wait_for_line():
+    # Reads the next line of standard input while GTK's loop runs on, as an editor stays
+    # responsive between two dialogs (an application that stops answering the
+    # accessibility bus is taken for hung). False at the end of the input.
+    loop = GLib.MainLoop()
+    got = {"line": ""}
+
+    def readable(channel, condition):
+        got["line"] = sys.stdin.readline()
+        loop.quit()
+        return False
+
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, readable)
+    loop.run()
+    return bool(got["line"])
+
+
 def main():
     parser = argparse.ArgumentParser()
     mode = parser.add_mutually_exclusive_group(required=True)
@@ -87,7 +104,7 @@ def main():
     for index in range(args.repeat):
         if index > 0:
             print("ready", flush=True)
-            if not sys.stdin.readline():
+            if not wait_for_line():
                 return 1
         status = show(args, args.dir[min(index, len(args.dir) - 1)], window)
         if status != 0:
