@@ -2,7 +2,7 @@
 # A GTK 3 "editor" whose Open and Save dialogs carry the extra combo boxes text editors add
 # (character encoding and line ending), for the desktop and program tests:
 #   gtk3-editor-dialog.py --save|--open --dir <folder> [--dir <folder>...] [--file <name>]
-#                         [--caption <text>] [--repeat <n>]
+#                         [--caption <text>] [--repeat <n>] [--app-id <name>]
 # Each accepted dialog prints the chosen path and, for a Save, writes the file, as an editor
 # does. With --repeat it shows the next dialog (same mode and name, in the next --dir when
 # there is one) once the previous one closed and a line was read from standard input, and
@@ -91,10 +91,11 @@ def main():
     parser.add_argument("--file", default="")
     parser.add_argument("--caption", default="GTK 3 Editor")
     parser.add_argument("--repeat", type=int, default=1)
+    parser.add_argument("--app-id", default="wayrune-gtk3-editor")
     args = parser.parse_args()
 
     # Its windows' class, so the workspace can tell the application by name.
-    GLib.set_prgname("wayrune-gtk3-editor")
+    GLib.set_prgname(args.app_id)
     # A main window, as an editor has, that the dialogs are transient for.
     window = Gtk.Window(title=args.caption + " — document")
     window.set_default_size(420, 200)
