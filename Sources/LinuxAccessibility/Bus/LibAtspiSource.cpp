@@ -76,11 +76,6 @@ struct LibAtspiSource::Impl {
     std::unordered_map<std::string, AtspiNode> numbers;  // by key
     // Every number of an application (by bus name), for when it leaves the bus.
     std::unordered_map<std::string, std::unordered_set<AtspiNode>> byBus;
-    // The objects reached through another one (its children, what was found beneath it)
-    // and the one each was reached through, so that forgetting a window forgets what was
-    // read inside it.
-    std::unordered_map<AtspiNode, std::unordered_set<AtspiNode>> reached;
-    std::unordered_map<AtspiNode, AtspiNode> reachedThrough;
     AtspiNode next = 1;
     std::unordered_map<std::string, std::int32_t> pids;  // by bus name
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> failedUntil;
@@ -141,53 +136,20 @@ struct LibAtspiSource::Impl {
         return number;
     }
 
-    // Notes that `child` was reached through `through`; gives `child`.
-    AtspiNode reachedFrom(AtspiNode through, AtspiNode child) {
-        if (child == 0 || through == 0 || child == through || !objects.contains(child) ||
-            !objects.contains(through)) {
-            return child;  // one of them went while they were read
-        }
-        if (const auto before = reachedThrough.find(child); before != reachedThrough.end()) {
-            if (before->second == through)
-                return child;
-            if (const auto list = reached.find(before->second); list != reached.end())
-                list->second.erase(child);
-        }
-        reachedThrough[child] = through;
-        reached[through].insert(child);
-        return child;
-    }
-
-    // Drops the object and everything reached through it: no answer of the bus names
-    // them any more. Each object is dropped once, in constant time.
+    // Drops the object: no answer of the bus names it any more. Constant time.
     void forgetObject(AtspiNode node) {
-        std::vector<AtspiNode> pending{node};
-        while (!pending.empty()) {
-            const auto current = pending.back();
-            pending.pop_back();
-            if (const auto list = reached.find(current); list != reached.end()) {
-                pending.insert(pending.end(), list->second.begin(), list->second.end());
-                reached.erase(list);
-            }
-            if (const auto up = reachedThrough.find(current); up != reachedThrough.end()) {
-                if (const auto list = reached.find(up->second); list != reached.end())
-                    list->second.erase(current);
-                reachedThrough.erase(up);
-            }
-            const auto found = objects.find(current);
-            if (found == objects.end())
-                continue;
-            if (const auto bus = byBus.find(busNameOf(found->second.accessible));
-                bus != byBus.end()) {
-                bus->second.erase(current);
-                if (bus->second.empty())
-                    byBus.erase(bus);
-            }
-            numbers.erase(found->second.key);
-            forgetFacts(current);
-            g_object_unref(found->second.accessible);
-            objects.erase(found);
+        const auto found = objects.find(node);
+        if (found == objects.end())
+            return;
+        if (const auto bus = byBus.find(busNameOf(found->second.accessible)); bus != byBus.end()) {
+            bus->second.erase(node);
+            if (bus->second.empty())
+                byBus.erase(bus);
         }
+        numbers.erase(found->second.key);
+        forgetFacts(node);
+        g_object_unref(found->second.accessible);
+        objects.erase(found);
     }
 
     // Drops everything of an application that left the bus: its objects, its process and
@@ -624,9 +586,7 @@ AtspiNode LibAtspiSource::parent(AtspiNode node) {
     AtspiAccessible* up = atspi_accessible_get_parent(object, &error);
     if (impl->failed(object, error))
         return 0;
-    const auto number = impl->wrap(up);
-    impl->reachedFrom(number, node);
-    return number;
+    return impl->wrap(up);
 }
 
 std::int32_t LibAtspiSource::childCount(AtspiNode node) {
@@ -650,7 +610,7 @@ AtspiNode LibAtspiSource::childAt(AtspiNode node, std::int32_t index) {
     AtspiAccessible* child = atspi_accessible_get_child_at_index(object, index, &error);
     if (impl->failed(object, error))
         return 0;
-    return impl->reachedFrom(node, impl->wrap(child));
+    return impl->wrap(child);
 }
 
 std::optional<std::vector<AtspiNode>> LibAtspiSource::Impl::listedChildren(AtspiNode node) {
@@ -682,11 +642,8 @@ std::optional<std::vector<AtspiNode>> LibAtspiSource::Impl::listedChildren(Atspi
 }
 
 std::vector<AtspiNode> LibAtspiSource::children(AtspiNode node) {
-    if (auto listed = impl->listedChildren(node)) {
-        for (const auto child : *listed)
-            impl->reachedFrom(node, child);
+    if (auto listed = impl->listedChildren(node))
         return std::move(*listed);
-    }
     return AtspiSource::children(node);
 }
 
@@ -943,7 +900,7 @@ std::vector<AtspiNode> LibAtspiSource::selectedChildren(AtspiNode node) {
             if (impl->failed(object, childError))
                 break;
             if (child)
-                result.push_back(impl->reachedFrom(node, impl->wrap(child)));
+                result.push_back(impl->wrap(child));
         }
     }
     g_object_unref(selection);
@@ -1016,10 +973,8 @@ AtspiNode LibAtspiSource::findDescendant(AtspiNode root, AccessibleStates requir
     if (!impl->failed(object, error) && matches) {
         for (guint i = 0; i < matches->len; ++i) {
             auto* match = g_array_index(matches, AtspiAccessible*, i);
-            if (!found && match) {
-                found = impl->reachedFrom(
-                    root, impl->wrap(static_cast<AtspiAccessible*>(g_object_ref(match))));
-            }
+            if (!found && match)
+                found = impl->wrap(static_cast<AtspiAccessible*>(g_object_ref(match)));
             if (match)
                 g_object_unref(match);
         }

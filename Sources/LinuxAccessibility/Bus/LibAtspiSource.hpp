@@ -18,9 +18,8 @@ namespace wayrune {
 // the request. Without a session or accessibility bus the source is unavailable and
 // every call gives its empty result at once. What an object cannot change (its role, its
 // application and toolkit) is asked once and its states are reused for a few milliseconds: a pass
-// of hundreds of reads asks each of them several times. What an application that left
-// the bus had, and what was read inside an object that went, is dropped with it. Main
-// thread only.
+// of hundreds of reads asks each of them several times. Everything of an application that
+// left the bus is dropped with it. Main thread only.
 class LibAtspiSource final : public AtspiSource {
 public:
     // `selfPID` is this process (0: getpid()).
