@@ -55,6 +55,26 @@ struct DesktopJumpTest : DesktopFixture {
         return appeared.front().panel.currentDirectory;
     }
 
+    // Jumps the dialog into each non-ASCII folder in turn, the name kept every time; the
+    // last folder reached.
+    std::string jumpThroughNonAsciiFolders(const ActivePanelInfo& panel, std::int32_t pid) {
+        std::string target;
+        for (const auto& name : nonAsciiFolderNames()) {
+            target = (work / name).string();
+            fs::create_directories(target);
+            const auto outcome = run(bridge->jump(panel.id, target, true, false));
+            EXPECT_TRUE(outcome) << name;
+            if (!outcome)
+                return {};
+            EXPECT_NE(outcome->get<JumpOutcome::Succeeded>(), nullptr)
+                << name << ": " << describe(*outcome) << "; name field " << nameIn(pid);
+            EXPECT_EQ(reportedFolder(), target);
+            EXPECT_EQ(nameIn(pid), "report.txt") << name;
+            pause(settle);
+        }
+        return target;
+    }
+
     std::vector<std::string> zenitySave() {
         return {"zenity",      "--file-selection",
                 "--save",      "--title",
@@ -148,6 +168,28 @@ TEST_F(DesktopJumpTest, QtSaveLandsWithTheNameKeptAndSaveWritesThere) {
     EXPECT_EQ(qt.printed(), (work / "target" / "report.txt").string() + "\n");
     EXPECT_TRUE(fs::exists(work / "target" / "report.txt"));
     EXPECT_FALSE(fs::exists(work / "x" / "report.txt"));
+}
+
+TEST_F(DesktopJumpTest, ZenitySaveJumpsIntoNonAsciiFoldersAndSavesThere) {
+    auto& zenity = launch(zenitySave());
+    const auto panel = appearedPanel();
+    const auto last = jumpThroughNonAsciiFolders(panel, zenity.processID());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(click(findIn(fixtureWindow(zenity.processID()), "push button", "OK")));
+    ASSERT_EQ(waitForExit(zenity, 3.0), 0);
+    EXPECT_EQ(zenity.printed(), last + "/report.txt\n");
+}
+
+TEST_F(DesktopJumpTest, QtSaveJumpsIntoNonAsciiFoldersAndSavesThere) {
+    auto& qt = launch({qtFixture(), "--save", "--dir", (work / "x").string(), "--file",
+                       "report.txt", "--caption", "Save report", "--write"});
+    const auto panel = appearedPanel();
+    const auto last = jumpThroughNonAsciiFolders(panel, qt.processID());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(click(findIn(fixtureWindow(qt.processID()), "push button", "Save")));
+    ASSERT_EQ(waitForExit(qt, 5.0), 0);
+    EXPECT_EQ(qt.printed(), last + "/report.txt\n");
+    EXPECT_TRUE(fs::exists(fs::path(last) / "report.txt"));
 }
 
 TEST_F(DesktopJumpTest, UndoBringsTheDialogBackToItsFirstFolder) {
