@@ -184,6 +184,23 @@ TEST_F(DesktopGtk4Test, SaveJumpsIntoNonAsciiFoldersTypingEachCharacterAsItself)
     EXPECT_EQ(gtk.printed(), target + "/report.txt\n");
 }
 
+TEST_F(DesktopGtk4Test, AnAutomaticJumpAsTheDialogAppearsLandsWithTheNameKept) {
+    // GTK 4 fills in and selects the name as it starts: nobody's typing.
+    auto& gtk = launch(gtk4Fixture({"--save", "--dir", (work / "x").string(), "--file",
+                                    "report.txt", "--caption", "Save report"}));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    const auto target = (work / "target").string();
+    auto run = spawn(loop, bridge->jump(panel.id, target, true, true));
+    ASSERT_TRUE(waitFor(8.0, [&] { return run.isDone(); }));
+    const auto outcome = run.result();
+    ASSERT_NE(outcome.get<JumpOutcome::Succeeded>(), nullptr)
+        << describe(outcome) << "; name field " << nameFieldText(gtk.processID());
+    EXPECT_EQ(nameFieldText(gtk.processID()), "report.txt");
+    pause(settle);
+    EXPECT_FALSE(gtk.hasExited()) << "printed " << gtk.printed();
+}
+
 TEST_F(DesktopGtk4Test, OpenJumpsIntoAFolderOfOneFileAndAcceptsNothing) {
     auto& gtk =
         launch(gtk4Fixture({"--open", "--dir", (work / "x").string(), "--caption", "Open report"}));

@@ -217,6 +217,65 @@ TEST_F(DesktopJumpTest, UndoBringsTheDialogBackToItsFirstFolder) {
     EXPECT_EQ(zenity.printed(), first + "/report.txt\n");
 }
 
+TEST_F(DesktopJumpTest, AnAutomaticJumpAsTheDialogAppearsLandsWithTheNameKept) {
+    // The program jumps as soon as it sees the dialog, while GTK may still be loading the
+    // folder it opened in; the dialog's own start is nobody's typing.
+    auto& zenity = launch(zenitySave());
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    const auto target = (work / "target").string();
+    const auto outcome = run(bridge->jump(panel.id, target, true));
+    ASSERT_TRUE(outcome);
+    ASSERT_NE(outcome->get<JumpOutcome::Succeeded>(), nullptr)
+        << describe(*outcome) << "; name field " << nameIn(zenity.processID());
+    EXPECT_EQ(reportedFolder(), target);
+    EXPECT_EQ(nameIn(zenity.processID()), "report.txt");
+
+    pause(settle);
+    ASSERT_TRUE(click(findIn(fixtureWindow(zenity.processID()), "push button", "OK")));
+    ASSERT_EQ(waitForExit(zenity, 3.0), 0);
+    EXPECT_EQ(zenity.printed(), target + "/report.txt\n");
+}
+
+TEST_F(DesktopJumpTest, WhatTheUserDidSinceTheDialogAppearedCallsOffAnAutomaticJump) {
+    // However long ago: a click into the name field, or a path half typed there.
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> keys;
+        const char* name;
+    };
+    const std::vector<Case> cases{
+        {"a click", {}, "report.txt"},
+        {"a half-typed path", {{"Control_L", "a"}, {"d"}, {"r"}, {"a"}, {"slash"}, {"p"}}, "dra/p"},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const auto& [what, keys, name] = cases[index];
+        SCOPED_TRACE(what);
+        auto& zenity = launch(zenitySave());
+        ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline, index + 1));
+        const auto panel = eventsOf<PanelEvent::Appeared>().back().panel;
+        pause(settle);
+        const auto field =
+            testBus.findDescendant(fixtureWindow(zenity.processID()),
+                                   {AccessibleState::editable, AccessibleState::showing}, {"text"});
+        ASSERT_TRUE(click(field));
+        for (const auto& key : keys)
+            ASSERT_TRUE(pressKeys(key));
+        ASSERT_TRUE(waitFor(2.0, [&] { return nameIn(zenity.processID()) == name; }))
+            << nameIn(zenity.processID());
+        pause(bridge->typingGuardInterval() + 0.5);
+
+        const auto outcome = run(bridge->jump(panel.id, (work / "target").string(), true));
+        ASSERT_TRUE(outcome);
+        EXPECT_NE(outcome->get<JumpOutcome::CancelledUserTyping>(), nullptr) << describe(*outcome);
+        pause(settle);
+        EXPECT_TRUE(eventsOf<PanelEvent::DirectoryChanged>().empty());
+        EXPECT_FALSE(zenity.hasExited()) << "the dialog accepted " << zenity.printed();
+        EXPECT_EQ(nameIn(zenity.processID()), name);
+        EXPECT_FALSE(fs::exists(work / "x" / "dra"));
+    }
+}
+
 TEST_F(DesktopJumpTest, TheUserTypingInTheDialogCallsOffAnAutomaticJump) {
     auto& zenity = launch(zenitySave());
     const auto panel = appearedPanel();
