@@ -161,22 +161,22 @@ TEST_F(DesktopGtk4Test, SaveJumpsIntoNonAsciiFoldersTypingEachCharacterAsItself)
     const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
     pause(settle);
 
-    // One dialog, one jump after another: characters the keyboard map lacks are typed
-    // through borrowed key codes, and no character may arrive as another one's symbol.
-    std::string target;
-    for (const auto& name : nonAsciiFolderNames()) {
-        target = (work / name).string();
-        fs::create_directories(target);
-        auto run = spawn(loop, bridge->jump(panel.id, target, true, false));
-        ASSERT_TRUE(waitFor(10.0, [&] { return run.isDone(); })) << name;
-        const auto outcome = run.result();
-        ASSERT_NE(outcome.get<JumpOutcome::Succeeded>(), nullptr)
-            << name << ": " << describe(outcome) << "; name field "
-            << nameFieldText(gtk.processID());
-        EXPECT_EQ(outcome.get<JumpOutcome::Succeeded>()->directory, target);
-        EXPECT_EQ(nameFieldText(gtk.processID()), "report.txt") << name;
-        pause(settle);
-    }
+    // Every name in one path, one folder inside the other: characters the keyboard map
+    // lacks are typed through borrowed key codes, more of them than there are codes, and no
+    // character may arrive as another one's symbol.
+    auto folder = work;
+    for (const auto& name : nonAsciiFolderNames())
+        folder /= name;
+    const auto target = folder.string();
+    fs::create_directories(target);
+    auto run = spawn(loop, bridge->jump(panel.id, target, true, false));
+    ASSERT_TRUE(waitFor(20.0, [&] { return run.isDone(); }));
+    const auto outcome = run.result();
+    ASSERT_NE(outcome.get<JumpOutcome::Succeeded>(), nullptr)
+        << describe(outcome) << "; name field " << nameFieldText(gtk.processID());
+    EXPECT_EQ(outcome.get<JumpOutcome::Succeeded>()->directory, target);
+    EXPECT_EQ(nameFieldText(gtk.processID()), "report.txt");
+    pause(settle);
 
     const auto window = fixtureWindow(gtk.processID());
     ASSERT_TRUE(clickIn(gtk.processID(), find(window, "push button", "_Save Save")));

@@ -120,12 +120,13 @@ TEST_F(DesktopJumpTest, AnAutomaticJumpLandsInZenityOpenUntilTheUserSelectsAFile
     pause(settle);
     EXPECT_FALSE(zenity.hasExited()) << "the dialog accepted " << zenity.printed();
 
-    // The user clicks a file: that selection is theirs, and the next automatic jump keeps it.
+    // The user clicks a file: the user has started on the dialog, and no automatic jump
+    // takes that selection away.
     ASSERT_TRUE(click(findIn(fixtureWindow(zenity.processID()), "table cell", "b.txt")));
     pause(settle);
     const auto refused = run(bridge->jump(panel.id, (work / "x").string(), true));
     ASSERT_TRUE(refused);
-    EXPECT_EQ(describe(*refused), "failed: Folder changed or file selected");
+    EXPECT_EQ(describe(*refused), "cancelled: the user is typing");
     EXPECT_EQ(reportedFolder(), target);
 }
 

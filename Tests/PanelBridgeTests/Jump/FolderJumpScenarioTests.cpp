@@ -15,6 +15,22 @@ struct JumpScenario : BridgeFixture {
     }
 };
 
+TEST_F(JumpScenario, TheDialogSelectingItsOwnNameIsNotTyping) {
+    // GTK selects the suggested name's stem by itself a moment after its dialog is seen.
+    start();
+    const auto d = dialog(editor, {.save = true, .folder = folders.path("Start")});
+    world.focus(d.nameField);
+    loop.advance(0.3);
+    const Uuid id = onlyAppearedID();
+    world.notify(d.nameField, "AXSelectedTextChanged");
+    loop.advance(0.1);
+    EXPECT_FALSE(bridge->isUserTyping(id, 0.8));
+    GoToFolderSheet sheet(world, editor, d.root, {});
+    sheet.filenameField = d.nameField;
+    const auto outcome = loop.runTask(bridge->jump(id, folders.path("Target"), true, true));
+    EXPECT_NE(outcome.get<JumpOutcome::Succeeded>(), nullptr) << reason(outcome);
+}
+
 TEST_F(JumpScenario, TypingCallsOffTheAutomaticJumpThenAChipLandsProtectedAndUndoReturns) {
     start();
     const auto d = dialog(editor, {.save = true, .folder = folders.path("Start")});
