@@ -243,14 +243,14 @@ TEST_F(DesktopJumpTest, WhatTheUserDidSinceTheDialogAppearedCallsOffAnAutomaticJ
     struct Case {
         const char* what;
         std::vector<std::vector<std::string>> keys;
-        const char* name;
+        const char* typed;  // what the name then holds, wherever the click put the caret
     };
     const std::vector<Case> cases{
         {"a click", {}, "report.txt"},
-        {"a half-typed path", {{"Control_L", "a"}, {"d"}, {"r"}, {"a"}, {"slash"}, {"p"}}, "dra/p"},
+        {"a half-typed path", {{"d"}, {"r"}, {"a"}, {"slash"}, {"p"}}, "dra/p"},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
-        const auto& [what, keys, name] = cases[index];
+        const auto& [what, keys, typed] = cases[index];
         SCOPED_TRACE(what);
         auto& zenity = launch(zenitySave());
         ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline, index + 1));
@@ -262,8 +262,10 @@ TEST_F(DesktopJumpTest, WhatTheUserDidSinceTheDialogAppearedCallsOffAnAutomaticJ
         ASSERT_TRUE(click(field));
         for (const auto& key : keys)
             ASSERT_TRUE(pressKeys(key));
-        ASSERT_TRUE(waitFor(2.0, [&] { return nameIn(zenity.processID()) == name; }))
-            << nameIn(zenity.processID());
+        ASSERT_TRUE(waitFor(2.0, [&] {
+            return nameIn(zenity.processID()).find(typed) != std::string::npos;
+        })) << nameIn(zenity.processID());
+        const auto name = nameIn(zenity.processID());
         pause(bridge->typingGuardInterval() + 0.5);
 
         const auto outcome = run(bridge->jump(panel.id, (work / "target").string(), true));
@@ -273,7 +275,7 @@ TEST_F(DesktopJumpTest, WhatTheUserDidSinceTheDialogAppearedCallsOffAnAutomaticJ
         EXPECT_TRUE(eventsOf<PanelEvent::DirectoryChanged>().empty());
         EXPECT_FALSE(zenity.hasExited()) << "the dialog accepted " << zenity.printed();
         EXPECT_EQ(nameIn(zenity.processID()), name);
-        EXPECT_FALSE(fs::exists(work / "x" / "dra"));
+        EXPECT_FALSE(fs::exists(work / "x" / "dra")) << "nothing saved at the half-typed path";
     }
 }
 

@@ -2,7 +2,9 @@
 // folder, whatever its letters, shown by the next Save dialog by itself with the suggested
 // name kept.
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "MemoryEngine/MemoryStore.hpp"
 #include "ProgramFixture.hpp"
@@ -47,6 +49,8 @@ TEST_F(ProgramJump, TheNextSaveDialogShowsARememberedNonAsciiFolderByItselfWithT
         << "name: " << gtk3FileName(dialog).value_or("-");
 
     // The user saves: the file lands in the remembered folder under the suggested name.
+    // GTK ignores an accept pressed while it still loads the folder it just went to.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const auto save = findIn(dialog, "push button", "Save");
     ASSERT_NE(save, 0);
     ASSERT_TRUE(click(save));
