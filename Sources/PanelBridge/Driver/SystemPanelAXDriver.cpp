@@ -667,7 +667,9 @@ Gtk4Keyboard SystemPanelAXDriver::navigatorKeyboard() {
             [](double seconds) {
                 // The dialog's process answers on its own: a short block of this loop.
                 std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-            }};
+            },
+            // Every character beyond ASCII may need a spare key code of its own.
+            std::max<std::size_t>(1, x11 ? x11->spareKeyCodeCount() : 1)};
 }
 
 std::int32_t SystemPanelAXDriver::setSheetValue(AtspiNode node, std::string_view attribute,
