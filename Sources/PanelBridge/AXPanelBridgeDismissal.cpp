@@ -23,14 +23,19 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     const auto run = runs;
     const double appearedAt = panel.info.appearedAt;
     bool onConfirm = false;
+    bool inFileList = false;
     if (const auto click = input.recentClick(appearedAt)) {
         onConfirm = panel.confirmFrame && panel.confirmFrame->contains(*click);
+        // A dialog that closed at a click in its file list opened what was clicked
+        // there (a double-click, or a single one where the toolkit opens on one).
+        inFileList = std::any_of(panel.fileListFrames.begin(), panel.fileListFrames.end(),
+                                 [&](const AXRect& frame) { return frame.contains(*click); });
         if (panel.cancelFrame && panel.cancelFrame->contains(*click)) {
             finishDismissal(panel, false);
             return;
         }
     }
-    if (!onConfirm && input.wasCancelledByKey(appearedAt)) {
+    if (!onConfirm && !inFileList && input.wasCancelledByKey(appearedAt)) {
         finishDismissal(panel, false);
         return;
     }
@@ -40,8 +45,9 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     }
     switch (panel.info.action) {
         case PanelActionType::open:
-            finishDismissal(panel, onConfirm || (panel.lastSelectedItemCount > 0 &&
-                                                 panel.lastConfirmButtonEnabled));
+            finishDismissal(
+                panel, onConfirm || inFileList ||
+                           (panel.lastSelectedItemCount > 0 && panel.lastConfirmButtonEnabled));
             return;
         case PanelActionType::unknown:
             finishDismissal(panel, false);
