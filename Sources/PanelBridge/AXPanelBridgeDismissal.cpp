@@ -13,6 +13,9 @@ namespace {
 // A file counts as this save's when it was written at most this long before the dialog
 // went (the application may write while the dialog is still closing).
 constexpr double saveLeadTime = 0.75;
+// A double-clicked file closes an Open dialog once the application has taken in the
+// choice, which a busy one takes longer to do than a button's click.
+constexpr double fileListClickWindow = 2.0;
 
 }  // namespace
 
@@ -26,14 +29,16 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     bool inFileList = false;
     if (const auto click = input.recentClick(appearedAt)) {
         onConfirm = panel.confirmFrame && panel.confirmFrame->contains(*click);
-        // A dialog that closed at a click in its file list opened what was clicked
-        // there (a double-click, or a single one where the toolkit opens on one).
-        inFileList = std::any_of(panel.fileListFrames.begin(), panel.fileListFrames.end(),
-                                 [&](const AXRect& frame) { return frame.contains(*click); });
         if (panel.cancelFrame && panel.cancelFrame->contains(*click)) {
             finishDismissal(panel, false);
             return;
         }
+    }
+    // A dialog that closed at a click in its file list, with no key since, opened what
+    // was clicked there (a double-click, or a single one where the toolkit opens on one).
+    if (const auto click = input.recentClick(appearedAt, fileListClickWindow)) {
+        inFileList = std::any_of(panel.fileListFrames.begin(), panel.fileListFrames.end(),
+                                 [&](const AXRect& frame) { return frame.contains(*click); });
     }
     if (!onConfirm && !inFileList && input.wasCancelledByKey(appearedAt)) {
         finishDismissal(panel, false);

@@ -38,7 +38,7 @@ struct AtspiAXPlatform::State {
         if (const auto parent =
                 seams.dialogParentName ? seams.dialogParentName(pid) : std::nullopt) {
             for (const auto window : windows) {
-                if (isStandardWindow(window) && tree.attributes(window).title == *parent)
+                if (tree.source().name(window) == *parent && isStandardWindow(window))
                     return window;
             }
         }
