@@ -43,6 +43,17 @@ class MemoryStore {
 public:
     // The number of recent folders kept.
     static constexpr std::int64_t recentRetentionLimit = 200;
+    // Longest fields, in bytes, that the store accepts, learning or importing: a folder path
+    // (the system's own path limit), a context key's value (an address, a title, a name) and
+    // scope, a rule's note, a favourite's name and a blacklist entry's value and scope.
+    static constexpr std::size_t maxPathBytes = 4096;
+    static constexpr std::size_t maxKeyValueBytes = 4096;
+    static constexpr std::size_t maxScopeBytes = 1024;
+    static constexpr std::size_t maxNoteBytes = 4096;
+    static constexpr std::size_t maxNameBytes = 1024;
+    // Throws `invalidInput` naming `fieldName` when `text` is longer than `maxBytes`.
+    static void requireLength(std::string_view text, std::string_view fieldName,
+                              std::size_t maxBytes);
 
     // What the store reads besides its database; all must outlive the store.
     struct Dependencies {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "MemoryEngineTests/MemoryStoreFixture.hpp"
@@ -154,6 +155,32 @@ TEST_F(BackupTest, ExistingFavouritesAndEntriesAreKeptOrOverwrittenButNeverCount
     EXPECT_EQ(
         store().database().query("SELECT id FROM blacklist WHERE value = 'com.app';")[0].string(0),
         otherEntry.id.text());
+}
+
+TEST_F(BackupTest, AFieldLongerThanTheStoreKeepsRefusesTheWholeImport) {
+    store().insertRuleRow(rule(domainKey("kept.com"), open, folder("Kept")));
+    const std::string longText(5000, 'n');
+    auto longNote = rule(domainKey("a.com"), open, folder("A"));
+    longNote.note = longText;
+    auto longTitle = rule({AppCategory::other, ContextSourceType::windowTitle, "org.app", longText},
+                          open, folder("A"));
+    auto longFavorite = favorite(folder("F"));
+    longFavorite.displayName = longText;
+    auto longEntry = appEntry(longText);
+    const std::pair<RuleExportBundle, std::string> cases[] = {
+        {bundle({longNote}), "MemoryRule.note"},
+        {bundle({longTitle}), "ContextKey.value"},
+        {bundle({rule(domainKey("a.com"), open, "/" + longText)}), "MemoryRule.folderPath"},
+        {bundle({}, {longFavorite}), "FavoriteFolder.displayName"},
+        {bundle({}, {}, {longEntry}), "BlacklistEntry.value"},
+    };
+    for (const auto& [incoming, field] : cases) {
+        const auto error = errorOf([&] { store().importBundle(incoming, replaceAll); });
+        EXPECT_EQ(error.kind(), WayruneError::Kind::invalidInput) << field;
+        EXPECT_THAT(error.message(), ::testing::StartsWith(field + " is longer than")) << field;
+    }
+    EXPECT_EQ(store().allRules().size(), 1u);
+    EXPECT_EQ(count("favorites") + count("blacklist"), 0);
 }
 
 TEST_F(BackupTest, AFailureDuringTheImportRollsBackTheReplacement) {

@@ -49,6 +49,10 @@ public:
     // How long a banner stays unless a newer one replaces it, in seconds of the loop's
     // monotonic clock.
     static constexpr double bannerDismissDelay = 4.5;
+    // Longest banner, and longest raiser's message inside an error text, in bytes; longer
+    // ones are cut with "…".
+    static constexpr std::size_t bannerMessageBytes = 600;
+    static constexpr std::size_t errorMessageBytes = 240;
     // Recent folders loaded with the rules.
     static constexpr std::int64_t recentFolderLoadLimit = 5;
 
@@ -151,7 +155,8 @@ public:
     void dismissBanner();
 
     // The short text of an error in the current interface language: a `WayruneError` by
-    // its kind with its message in brackets, any other exception by its own description.
+    // its kind with its message in brackets, any other exception by its own description,
+    // either cut to `errorMessageBytes`.
     static std::string formatError(const std::exception& error);
     static std::string formatError(const std::exception_ptr& error);
     static std::string permissionDisplayName(PermissionKind kind);

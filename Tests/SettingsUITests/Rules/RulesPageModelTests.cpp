@@ -234,6 +234,16 @@ TEST_F(RulesBackupTest, ReportsAFileThatIsNoBackupAndLeavesTheRulesAlone) {
     EXPECT_THAT(bannerText(), ::testing::StartsWith("Import failed: "));  // cancelled: unchanged
 }
 
+TEST_F(RulesBackupTest, ADamagedBackupQuotesOnlyAnExcerptOfItselfInTheBanner) {
+    // The parser's message quotes the unfinished token: here a megabyte of it.
+    panels.answers.push_back("/Users/me/damaged.json");
+    files.files["/Users/me/damaged.json"] =
+        R"({"schemaVersion":1,"appVersion":")" + std::string(1 << 20, 'x');
+    harness.run(RulesPageModel::handleImportJSON(context(), ImportStrategy::replaceAll));
+    EXPECT_THAT(bannerText(), ::testing::StartsWith("Import failed: Invalid input (backup is"));
+    EXPECT_LE(bannerText().size(), SettingsStore::bannerMessageBytes + std::string("…").size());
+}
+
 TEST(RulesBackupSafeMode, ReplacesTheStoresRefusalWithTheImportFailure) {
     RulesPageFixture fixture(/*storageDegraded=*/true);
     fixture.panels.answers.push_back("/Users/me/backup.json");
