@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "SettingsUI/Platform/FileStore.hpp"
 #include "SettingsUI/Store/SettingsDependencies.hpp"
 #include "SettingsUI/Store/SettingsSection.hpp"
 #include "SettingsUI/Store/StatusBanner.hpp"
 #include "WayruneCore/AppSettings.hpp"
 #include "WayruneCore/BlacklistEntry.hpp"
+#include "WayruneCore/Concurrency/Cancellation.hpp"
 #include "WayruneCore/Concurrency/Clock.hpp"
 #include "WayruneCore/Concurrency/MainLoop.hpp"
 #include "WayruneCore/Concurrency/Signal.hpp"
@@ -129,6 +131,8 @@ public:
     Published<bool> isServicePaused{false};
     Published<bool> isServiceRunning{false};
     Published<std::optional<StatusBanner>> banner;
+    // While a backup is imported, the count of its records read so far; nothing otherwise.
+    Published<std::optional<std::int64_t>> importProgress;
 
     // Fires on every assignment of any observed field (alongside that field's own
     // subscribers). Pages that redraw as a whole listen here.
@@ -205,6 +209,13 @@ public:
     // Throws `WayruneError::storage` in safe mode (after its banner), `invalidInput` for a
     // document that is no backup, or the memory store's error.
     Task<ImportSummary> importRulesJSON(std::string data, ImportStrategy strategy);
+    // The same for a backup read in pieces on the memory store's thread: `importProgress`
+    // counts its records meanwhile, and `cancelImport` stops it with the store as it was
+    // (the runtime's `CancelledError`, after an information banner). A file larger than
+    // `BackupImportProgress::defaultMaxBytes` is refused before it is read.
+    Task<ImportSummary> importRules(FileStore::OpenedFile file, ImportStrategy strategy);
+    bool isImporting() const { return importProgress.get().has_value(); }
+    void cancelImport();
 
     // Starts `task` as a detached main-thread task, the way pages start their buttons'
     // work without waiting for it.
@@ -229,6 +240,7 @@ private:
     Published<AppSettings> settings_;
     Published<bool> hasCompletedOnboarding_{false};
     TimerHandle bannerDismissTask_;
+    CancelSource importCancel_;
     // Held weakly by the banner's dismissal, which then ends without effect once the
     // store is gone.
     std::shared_ptr<SettingsStore*> lifetime_;

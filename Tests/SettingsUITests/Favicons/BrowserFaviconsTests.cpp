@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/Favicons/BrowserFavicons.hpp"
 #include "SettingsUITests/Favicons/FaviconStoreFixture.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 
 namespace wayrune::test {
@@ -102,6 +102,7 @@ TEST_F(BrowserFaviconsTest, ForgetsTheLeastRecentlyUsedHostBeyond128) {
     icon("one-more.test");            // evicts host1.test, not host0.test
     EXPECT_EQ(decoder->calls(), 1u);
     store.addIcon({"https://host1.test/"}, {{bytesOf("icon:1"), 16}});
+    clock.advance(BrowserFavicons::discoveryInterval);  // read at the store's next copy
     EXPECT_TRUE(icon("host1.test"));
     EXPECT_TRUE(icon("host0.test"));
     EXPECT_EQ(decoder->calls(), 2u);
