@@ -4,6 +4,7 @@
 
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace wayrune {
 
@@ -22,7 +23,12 @@ bool FaviconStoreCopies::ensureFolder() {
     if (!folder_.empty()) {
         return true;
     }
-    std::string pattern = (parent_ / "wayrune-favicons-XXXXXX").string();
+    std::error_code error;
+    const fs::path parent = parent_.empty() ? fs::temp_directory_path(error) : parent_;
+    if (error) {
+        return false;
+    }
+    std::string pattern = (parent / "wayrune-favicons-XXXXXX").string();
     // mkdtemp makes the folder readable by us alone.
     if (mkdtemp(pattern.data()) == nullptr) {
         return false;
@@ -37,10 +43,16 @@ std::vector<FaviconStore> FaviconStoreCopies::refresh(const std::vector<FaviconS
         return copies;
     }
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder_, error)) {
-        std::error_code ignored;
-        fs::remove_all(entry.path(), ignored);
+    std::vector<fs::path> previous;
+    for (fs::directory_iterator entry(folder_, error), end; !error && entry != end;
+         entry.increment(error)) {
+        previous.push_back(entry->path());
     }
+    for (const fs::path& old : previous) {
+        std::error_code ignored;
+        fs::remove_all(old, ignored);
+    }
+    error.clear();
     for (std::size_t i = 0; i < stores.size(); ++i) {
         const fs::path target = folder_ / std::to_string(i) / stores[i].file.filename();
         fs::create_directory(target.parent_path(), error);

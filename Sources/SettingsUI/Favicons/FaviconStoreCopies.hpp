@@ -13,15 +13,16 @@ namespace wayrune {
 // leaves files in the profile. Copying reads the files and writes nothing next to them.
 //
 // The copies live in one folder of our own (mode 0700) below the system's temporary
-// folder, made on the first refresh and removed with the object. Used from one thread.
+// folder, made on the first refresh and removed with the object; without a temporary
+// folder there are no copies (and no icons). Never throws. Used from one thread.
 class FaviconStoreCopies {
 public:
     // Files copied along with a database: its write-ahead log and its rollback journal,
     // which hold what the browser wrote last.
     static constexpr const char* companionSuffixes[] = {"-wal", "-journal"};
 
-    explicit FaviconStoreCopies(
-        std::filesystem::path parent = std::filesystem::temp_directory_path());
+    // `parent` empty: the system's temporary folder, looked up at the first refresh.
+    explicit FaviconStoreCopies(std::filesystem::path parent = {});
     ~FaviconStoreCopies();
     FaviconStoreCopies(const FaviconStoreCopies&) = delete;
     FaviconStoreCopies& operator=(const FaviconStoreCopies&) = delete;
