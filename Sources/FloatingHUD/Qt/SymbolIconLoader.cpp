@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPen>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <cmath>
@@ -39,16 +40,36 @@ void ensureFallbackTheme() {
     static_cast<void>(once);
 }
 
-// Symbolic icons are single-colour shapes: recolour every opaque pixel.
-QPixmap tinted(const QIcon& icon, int pixels, const QColor& color) {
-    QPixmap pixmap = icon.pixmap(QSize(pixels, pixels));
+// Symbolic icons are single-colour shapes: recolour every opaque pixel. The pixmap is
+// `side` points at `ratio`, from the theme's own size for it where the theme has one.
+QPixmap tinted(const QIcon& icon, double side, qreal ratio, const QColor& color) {
+    const int points = std::max(1, static_cast<int>(std::lround(side)));
+    QPixmap pixmap = icon.pixmap(QSize(points, points), ratio);
     if (pixmap.isNull()) {
         return pixmap;
     }
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), color);
+    painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), color);
     return pixmap;
+}
+
+// No installed theme has a globe (their web-browser icon is a compass): a globe of lines.
+void paintGlobe(QPainter& painter, const QRectF& square, const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double stroke = std::max(1.0, square.width() / 12);
+    painter.setPen(QPen(color, stroke));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF globe =
+        square.adjusted(stroke / 2 + 0.5, stroke / 2 + 0.5, -stroke / 2 - 0.5, -stroke / 2 - 0.5);
+    painter.drawEllipse(globe);
+    const double meridian = globe.width() * 0.42;
+    painter.drawEllipse(
+        QRectF(globe.center().x() - meridian / 2, globe.top(), meridian, globe.height()));
+    painter.drawLine(QPointF(globe.left(), globe.center().y()),
+                     QPointF(globe.right(), globe.center().y()));
+    painter.restore();
 }
 
 }  // namespace
@@ -83,13 +104,16 @@ void SymbolIconLoader::paint(QPainter& painter, const QRectF& box, std::string_v
                         pointSize, pointSize);
     const QIcon icon = themeIcon(symbolName);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const int pixels = std::max(1, static_cast<int>(std::ceil(pointSize * ratio)));
-    QPixmap pixmap = icon.isNull() ? QPixmap() : tinted(icon, pixels, color);
+    QPixmap pixmap = icon.isNull() ? QPixmap() : tinted(icon, pointSize, ratio, color);
     if (!pixmap.isNull()) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(square, pixmap, QRectF(pixmap.rect()));
         painter.restore();
+        return;
+    }
+    if (symbolName == "globe") {
+        paintGlobe(painter, square, color);
         return;
     }
     painter.save();
