@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace wayrune {
@@ -58,8 +59,10 @@ BENCHMARK(BM_ShowNewStateUntilPainted)->Unit(benchmark::kMillisecond);
 constexpr const char* firstShowFlag = "--first-show=";
 
 double firstShowInChild(bool prepared) {
+    // This program again (the shell popen starts is not it).
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command =
-        std::string("/proc/self/exe ") + firstShowFlag + (prepared ? "prepared" : "cold");
+        "'" + self + "' " + firstShowFlag + (prepared ? "prepared" : "cold");
     FILE* child = popen(command.c_str(), "r");
     if (!child) {
         return -1;

@@ -3,6 +3,8 @@
 #include "FloatingHUD/Content/FloatingHUDView.hpp"
 #include "FloatingHUD/Qt/SymbolIconLoader.hpp"
 #include "FloatingHUD/Qt/X11Compositing.hpp"
+#include "FloatingHUD/Qt/X11ShortcutGrab.hpp"
+#include "FloatingHUD/Qt/X11WindowDecorations.hpp"
 #include "WayruneCore/SymbolCatalog.hpp"
 
 namespace wayrune {
@@ -39,7 +41,10 @@ void QtFloatingHUD::prepare() {
     for (const auto& entry : SymbolCatalog::entries()) {
         SymbolIconLoader::themeIcon(entry.symbolName);
     }
-    X11Compositing::isCompositing();  // opens its connection
+    // The X11 connections the bar asks on at each show are opened now.
+    X11Compositing::isCompositing();
+    X11WindowDecorations::decoratedFrame(QRectF());
+    X11ShortcutGrab::digitKeys();
     // Painting a sample row loads the fonts and the icons' pixmaps; the native windows are
     // made, not mapped.
     const auto row = sampleRow(probe_);

@@ -52,10 +52,19 @@ X11DigitKeys findDigitKeys(Display* display) {
     return keys;
 }
 
+// The grab's own connection, opened at the first use and kept for the run: opening one
+// at every show of the bar costs more than the rest of the show.
+Display* sharedDisplay() {
+    static Display* const display = XOpenDisplay(nullptr);
+    return display;
+}
+
 class X11Grab final : public HUDMonitorToken {
 public:
     X11Grab(Display* display, std::function<void(const HUDKeyEvent&)> handler)
-        : display_(display), handler_(std::move(handler)), digitKeys_(findDigitKeys(display)) {
+        : display_(display),
+          handler_(std::move(handler)),
+          digitKeys_(X11ShortcutGrab::digitKeys()) {
         root_ = DefaultRootWindow(display_);
         const auto previous = XSetErrorHandler(ignoreErrors);
         for (const unsigned int key : digitKeys_) {
@@ -87,7 +96,6 @@ public:
         }
         XSync(display_, False);
         XSetErrorHandler(previous);
-        XCloseDisplay(display_);
     }
 
 private:
@@ -120,37 +128,22 @@ private:
 }  // namespace
 
 bool X11ShortcutGrab::isAvailable() {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        return false;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        return false;
-    }
-    XCloseDisplay(display);
-    return true;
+    return QGuiApplication::platformName() == QStringLiteral("xcb") && sharedDisplay() != nullptr;
 }
 
 X11DigitKeys X11ShortcutGrab::digitKeys() {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        return {};
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        return {};
-    }
-    const auto keys = findDigitKeys(display);
-    XCloseDisplay(display);
+    // Asked once: a layout switch changes what the keys print, not their places.
+    static const X11DigitKeys keys =
+        isAvailable() ? findDigitKeys(sharedDisplay()) : X11DigitKeys{};
     return keys;
 }
 
 std::unique_ptr<HUDMonitorToken> X11ShortcutGrab::start(
     std::function<void(const HUDKeyEvent&)> handler) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
+    if (!isAvailable()) {
         return nullptr;
     }
-    return std::make_unique<X11Grab>(display, std::move(handler));
+    return std::make_unique<X11Grab>(sharedDisplay(), std::move(handler));
 }
 
 }  // namespace wayrune
