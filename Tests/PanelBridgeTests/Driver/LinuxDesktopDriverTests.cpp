@@ -178,6 +178,18 @@ TEST_F(DriverFixture, DetectsOpenDialogsOfGtkAndQt) {
     }
 }
 
+// An editor's Save dialog (recorded from a GTK 3 fixture) carries its own combo boxes,
+// "Current Locale (UTF-8)" first: none is the location, which the path bar shows.
+TEST_F(DriverFixture, EditorsComboBoxesAreNotTheDialogsLocation) {
+    load("gtk3-editor-save");
+    startBridge();
+    const auto appeared = eventsOf<PanelEvent::Appeared>();
+    ASSERT_EQ(appeared.size(), 1u);
+    EXPECT_EQ(appeared.front().panel.action, PanelActionType::save);
+    EXPECT_EQ(appeared.front().panel.currentDirectory, recordedFolder);
+    EXPECT_EQ(appeared.front().panel.initialFilename, "report.txt");
+}
+
 TEST_F(DriverFixture, RoutesBusEventsToTheObservedProcess) {
     load("zenity-save");
     std::vector<AXObservedEvent> seen;
