@@ -39,7 +39,7 @@ constexpr std::array catalog{
     SymbolCatalogEntry{"folder.badge.questionmark", "dialog-question-symbolic", "?"},
     SymbolCatalogEntry{"folder.fill", "folder", "\u25A0"},  // tinted: a filled folder
     SymbolCatalogEntry{"gearshape", "emblem-system-symbolic", "\u2699"},
-    SymbolCatalogEntry{"globe", "globe-symbolic", "\u25CE"},  // else drawn
+    SymbolCatalogEntry{"globe", "web-browser-symbolic", "\u25CE"},  // drawn: a compass here
     SymbolCatalogEntry{"hand.raised.shield.fill", "security-medium-symbolic", "\u26E8"},
     SymbolCatalogEntry{"hand.tap.fill", "input-touchpad-symbolic", "\u261D"},
     SymbolCatalogEntry{"info.circle.fill", "dialog-information-symbolic", "\u2139"},

@@ -3,8 +3,10 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
 #include <QPen>
 #include <QPixmap>
+#include <QRegion>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -54,22 +56,38 @@ QPixmap tinted(const QIcon& icon, double side, qreal ratio, const QColor& color)
     return pixmap;
 }
 
-// No installed theme has a globe (their web-browser icon is a compass): a globe of lines.
-void paintGlobe(QPainter& painter, const QRectF& square, const QColor& color) {
-    painter.save();
+// The themes have no plain globe (theirs carries a pointer): one drawn as a symbolic icon,
+// a single-colour shape that `tinted` recolours like the others. Drawn at each size the
+// bar and the pages ask for, so a 16-pixel one is as crisp as the themes' own.
+QPixmap globeAt(int side) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double stroke = std::max(1.0, square.width() / 12);
-    painter.setPen(QPen(color, stroke));
+    const double stroke = std::max(1.0, side / 12.0);
+    painter.setPen(QPen(Qt::black, stroke));
     painter.setBrush(Qt::NoBrush);
-    const QRectF globe =
-        square.adjusted(stroke / 2 + 0.5, stroke / 2 + 0.5, -stroke / 2 - 0.5, -stroke / 2 - 0.5);
-    painter.drawEllipse(globe);
-    const double meridian = globe.width() * 0.42;
-    painter.drawEllipse(
-        QRectF(globe.center().x() - meridian / 2, globe.top(), meridian, globe.height()));
-    painter.drawLine(QPointF(globe.left(), globe.center().y()),
-                     QPointF(globe.right(), globe.center().y()));
-    painter.restore();
+    const double inset = stroke / 2 + side / 64.0;
+    const QRectF sphere(inset, inset, side - 2 * inset, side - 2 * inset);
+    painter.drawEllipse(sphere);
+    const double meridian = sphere.width() * 0.42;
+    painter.drawEllipse(QRectF(side / 2.0 - meridian / 2, sphere.top(), meridian, sphere.height()));
+    painter.drawLine(QPointF(sphere.left(), side / 2.0), QPointF(sphere.right(), side / 2.0));
+    if (side >= 24) {  // the latitudes only where there is room for them
+        painter.setClipRegion(QRegion(sphere.toRect(), QRegion::Ellipse));
+        painter.drawLine(QPointF(0, side * 0.3), QPointF(side, side * 0.3));
+        painter.drawLine(QPointF(0, side * 0.7), QPointF(side, side * 0.7));
+    }
+    painter.end();
+    return pixmap;
+}
+
+QIcon drawnGlobe() {
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64}) {
+        icon.addPixmap(globeAt(side));
+    }
+    return icon;
 }
 
 }  // namespace
@@ -79,6 +97,10 @@ QIcon SymbolIconLoader::themeIcon(std::string_view symbolName) {
     const auto* entry = SymbolCatalog::find(symbolName);
     if (!entry) {
         return {};
+    }
+    if (symbolName == "globe") {
+        static const QIcon globe = drawnGlobe();
+        return globe;
     }
     static QHash<QString, QIcon> cache;
     const QString name = HUDQtStyle::text(entry->themeIconName);
@@ -110,10 +132,6 @@ void SymbolIconLoader::paint(QPainter& painter, const QRectF& box, std::string_v
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(square, pixmap, QRectF(pixmap.rect()));
         painter.restore();
-        return;
-    }
-    if (symbolName == "globe") {
-        paintGlobe(painter, square, color);
         return;
     }
     painter.save();

@@ -275,16 +275,14 @@ TEST(SymbolIconLoader, EveryCatalogueSymbolDrawsSomething) {
             }
         }
         EXPECT_TRUE(drawn) << entry.symbolName;
-        // No installed theme has a globe; it is drawn, never the browser's compass.
-        EXPECT_TRUE(SymbolIconLoader::hasThemeIcon(entry.symbolName) || entry.symbolName == "globe")
-            << entry.themeIconName;
+        EXPECT_TRUE(SymbolIconLoader::hasThemeIcon(entry.symbolName)) << entry.themeIconName;
     }
 }
 
 TEST(SymbolIconLoader, ThemeIconsAreCopiedPixelForPixelAtScaleOne) {
     // The bar's symbols at their size, at a position between pixels as row layouts give.
     const double side = HUDMetrics::symbolSide;
-    for (const char* symbol : {"folder.fill", "xmark", "bolt.fill"}) {
+    for (const char* symbol : {"folder.fill", "xmark", "bolt.fill", "globe"}) {
         ASSERT_TRUE(SymbolIconLoader::hasThemeIcon(symbol)) << symbol;
         QPixmap expected = SymbolIconLoader::themeIcon(symbol).pixmap(QSize(16, 16), 1.0);
         ASSERT_EQ(expected.size(), QSize(16, 16)) << symbol << ": the theme has a 16 px icon";
