@@ -352,6 +352,22 @@ TEST_F(DelegateTest, LaunchAtLoginFollowsTheSettingOnlyWhereAllowed) {
     launch();
     settings->change(on);
     EXPECT_EQ(loginItems->registrations, 1);
+    // Switched on where it cannot register: the banner says why.
+    ASSERT_EQ(settings->warnings.size(), 1U);
+    EXPECT_NE(settings->warnings[0].find("build folder"), std::string::npos);
+}
+
+TEST_F(DelegateTest, AStoredLaunchAtLoginRegistersAtStartAndQuietlyWhereItCannot) {
+    initialSettings.launchAtLogin = true;
+    launch();
+    EXPECT_TRUE(loginItems->enabled);
+    EXPECT_EQ(loginItems->registrations, 1);
+
+    mayRegister = false;
+    loginItems->enabled = false;
+    launch();
+    EXPECT_FALSE(loginItems->enabled);
+    EXPECT_TRUE(settings->warnings.empty());
 }
 
 TEST_F(DelegateTest, RefusedLaunchAtLoginIsReportedOnTheBanner) {

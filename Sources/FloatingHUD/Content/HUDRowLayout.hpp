@@ -52,7 +52,7 @@ inline constexpr HUDFont previewHintFont{10.5, HUDFontWeight::medium};
 inline double symbolSide(const HUDFont& font) {
     return font.size * 1.25;
 }
-std::string chipBadgeText(int shortcutIndex);  // "⌥⌘1"
+std::string chipBadgeText(int shortcutIndex);  // "Alt+Super+1"
 }  // namespace HUDMetrics
 
 // Where each part of an element goes, relative to the element's own top-left.

@@ -4,6 +4,7 @@
 #include "SettingsUI/Theme/SettingsFormatters.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/PathUtilities.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 
 namespace wayrune {
 
@@ -25,8 +26,8 @@ std::vector<RuleRowButton> rowButtons(const MemoryRule& rule, bool folderAvailab
                            L10n("Promote to URL path-prefix rule", "升级为 URL 路径前缀规则")});
     }
     if (folderAvailable) {
-        buttons.push_back({RuleRowAction::reveal, "arrow.up.forward.square",
-                           L10n("Reveal folder in Finder", "在访达中显示目录")});
+        buttons.push_back(
+            {RuleRowAction::reveal, "arrow.up.forward.square", PlatformWords::showInFileManager()});
     }
     buttons.push_back(
         {RuleRowAction::remove, "trash", L10n("Delete rule", "删除此规则"), /*destructive=*/true});

@@ -73,7 +73,9 @@ int runApplication(int argc, char** argv) {
     QtApplicationShell shell;
     {
         WayruneAppDelegate delegate(loop, timers, shell, productionParts(loop, arguments));
-        TerminationSignals terminationSignals([] { QCoreApplication::quit(); });
+        // exit, not quit: Qt's quit closes every window first, which would read as the user
+        // closing the onboarding window.
+        TerminationSignals terminationSignals([] { QCoreApplication::exit(0); });
         instance.listen([&delegate](const std::vector<std::string>& secondStart) {
             if (const auto section = LaunchArguments::requestedSettingsSection(secondStart);
                 section && delegate.windowController()) {

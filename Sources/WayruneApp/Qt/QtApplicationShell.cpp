@@ -44,7 +44,9 @@ void QtApplicationShell::showAbout(const AboutPanelContent& content) {
 }
 
 void QtApplicationShell::terminate() {
-    QCoreApplication::quit();
+    // exit, not quit: Qt's quit closes every window first, which would read as the user
+    // closing the onboarding. The windows close as the delegate goes.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace wayrune

@@ -76,6 +76,27 @@ TEST_F(AppIdentityFixture, TakesTheFirstIdentityThatApplies) {
     EXPECT_EQ(identity.bundleID(AppFacts{}), std::nullopt);
 }
 
+// Desktop files and window properties come from anyone: names are well-formed text with
+// the format's escapes undone, an oversized file is not read, and a GTK application id
+// that is no text names nothing.
+TEST_F(AppIdentityFixture, ReadsOnlyWhatADesktopFileCanHonestlySay) {
+    write(system / "odd.desktop", "[Desktop Entry]\nName=Caf\xC3 Two\\sWords\n");
+    write(system / "big.desktop", "[Desktop Entry]\nName=Big\nStartupWMClass=HugeClass\n" +
+                                      std::string(300 * 1024, '#') + "\n");
+    const AppIdentity identity({user.string(), system.string()});
+    EXPECT_EQ(identity.displayName("odd"), "Caf\uFFFD Two Words");
+
+    AppFacts huge;
+    huge.windowClass = "HugeClass";
+    EXPECT_EQ(identity.bundleID(huge), std::nullopt);
+    EXPECT_EQ(identity.displayName("big"), std::nullopt);
+
+    AppFacts garbled;
+    garbled.gtkApplicationID = "org.\xFF\xFE";
+    garbled.windowClass = "chromium";
+    EXPECT_EQ(identity.bundleID(garbled), "chromium");
+}
+
 TEST_F(AppIdentityFixture, ReadsTheFlatpakApplication) {
     const auto proc = root / "proc";
     fs::create_directories(proc / "42" / "root");

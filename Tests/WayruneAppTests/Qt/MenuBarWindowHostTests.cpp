@@ -3,8 +3,11 @@
 #include "WayruneApp/Qt/MenuBarWindowHost.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -37,7 +40,8 @@ public:
 
 class WidgetHost final : public WindowHost {
 public:
-    std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore&, const WindowOptions&) override {
+    std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore&,
+                                                     const WindowOptions&) override {
         auto window = std::make_unique<WidgetWindow>();
         last = window.get();
         return window;
@@ -95,6 +99,42 @@ TEST(MenuBarWindowHost, EveryWindowGetsTheMainMenuInTheCurrentLanguage) {
     host.setMainMenu(standardMainMenu());
     EXPECT_EQ(menuTitles(widget), (QStringList{"Wayrune", "编辑", "窗口"}));
     WayruneL10n::shared().setLanguage(AppLanguage::system);
+}
+
+// Every change of a setting installs the menu again: a page scrolled to its end (where
+// "Launch at login" is) must stay where it is, or the next click misses.
+TEST(MenuBarWindowHost, InstallingTheMenuAgainKeepsAScrolledPageStill) {
+    qtApplication();
+    WidgetHost inner;
+    MenuBarWindowHost host(inner, ShellActions{});
+    VirtualLoop loop;
+    VirtualClock clock;
+    AppDependencies dependencies;
+    dependencies.loop = &loop;
+    dependencies.memoryEngine = std::make_shared<FakeMemoryEngine>(loop);
+    dependencies.updateService = std::make_shared<FakeUpdateService>(loop, clock);
+    dependencies.permissionManager = std::make_shared<FakePermissionManager>(loop, clock);
+    SettingsStoreHandle store(dependencies, SettingsCallbacks{});
+    auto window = host.makeSettingsWindow(store.store(), WindowOptions{});
+    QWidget& widget = *inner.last->widget;
+    auto* page = new QScrollArea(&widget);
+    auto* content = new QWidget;
+    content->setMinimumHeight(2000);
+    page->setWidget(content);
+    widget.layout()->addWidget(page);
+    widget.resize(400, 300);
+    widget.show();
+    QApplication::processEvents();
+    auto* scroll = page->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    const int bottom = scroll->value();
+    ASSERT_GT(bottom, 0);
+    for (int i = 0; i < 3; ++i) {
+        host.setMainMenu(standardMainMenu());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(scroll->value(), bottom);
+    EXPECT_EQ(widget.findChildren<QMenuBar*>().size(), 1);
 }
 
 }  // namespace
