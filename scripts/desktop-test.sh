@@ -4,8 +4,15 @@
 # starts, and openbox as the EWMH window manager. HOME and the XDG folders point into a
 # per-run folder, so nothing of the user's session is read or written.
 #
-#   scripts/desktop-test.sh [build folder]          run ctest -L desktop there (build/ci)
+#   scripts/desktop-test.sh [build folder [ctest arguments...]]
+#                                                   run ctest -L desktop there (build/ci)
 #   scripts/desktop-test.sh --run <command...>      run a command inside such a session
+#   scripts/desktop-test.sh --without-portal ...    either, on a session bus that cannot
+#                                                   start the desktop portal
+#
+# A desktop has the portal (xdg-desktop-portal, xdg-desktop-portal-gtk) when it is
+# installed: GTK asks it for its settings and Chromium shows its file chooser through it.
+# Without it, Chromium shows a GTK dialog of its own; both arrangements are tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -51,7 +58,9 @@ if [ "${1:-}" = "--inner" ]; then
     shift
     "$@"
   else
-    ctest --test-dir "$1" -L desktop --output-on-failure --timeout 60
+    build=$1
+    shift
+    ctest --test-dir "$build" -L desktop --output-on-failure --timeout 60 "$@"
   fi
   exit $?
 fi
@@ -66,15 +75,48 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # glib and dbus keep one-time allocations for the life of the process.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-desktop.supp:print_suppressions=0"
 
+bus=()
+if [ "${1:-}" = "--without-portal" ]; then
+  shift
+  # The session bus of a desktop without the portal: every service the system installed
+  # but the portal's.
+  mkdir -p "$run/services"
+  for service in /usr/share/dbus-1/services/*.service; do
+    case $(basename "$service") in
+      org.freedesktop.portal.* | org.freedesktop.impl.portal.*) ;;
+      *) ln -s "$service" "$run/services/" ;;
+    esac
+  done
+  cat >"$run/session.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir=$run/runtime</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$run/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+  bus=(--config-file="$run/session.conf")
+fi
+
 if [ "${1:-}" = "--run" ]; then
   shift
   args=(--run "$@")
 else
   build=${1:-build/ci}
-  args=("$(cd "$build" && pwd)")
+  [ "$#" -gt 0 ] && shift
+  args=("$(cd "$build" && pwd)" "$@")
 fi
 status=0
 timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  dbus-run-session -- bash "$root/scripts/desktop-test.sh" --inner "${args[@]}" || status=$?
+  dbus-run-session "${bus[@]}" -- bash "$root/scripts/desktop-test.sh" --inner "${args[@]}" ||
+  status=$?
 rm -rf "$run"
 exit $status

@@ -10,6 +10,9 @@ test_packages=(
   # The desktop tests: a virtual X server, a session bus, a window manager, fixtures.
   xvfb xauth x11-utils dbus-daemon dbus-bin openbox zenity fonts-wqy-microhei
   imagemagick sqlite3 gir1.2-gtk-4.0 python3-gi
+  # The desktop portal, as a user's desktop has it: GTK asks it for settings and Chromium
+  # shows its file chooser through it.
+  xdg-desktop-portal xdg-desktop-portal-gtk
   # The packaging check of the AppStream metadata.
   appstream
   # The browsers the desktop tests read sites from.

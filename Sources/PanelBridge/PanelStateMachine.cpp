@@ -7,6 +7,11 @@ namespace wayrune {
 
 namespace {
 
+// A window being taken down: GTK reads it at (-1, -1) sized -1 x -1.
+bool isTakenDown(const PanelRect& frame) {
+    return frame.width <= 0 || frame.height <= 0;
+}
+
 void sortByAppearance(std::vector<TrackedPanel>& panels) {
     std::stable_sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) {
         return a.info.appearedAt < b.info.appearedAt;
@@ -43,7 +48,8 @@ PanelStateMachine::ApplyResult PanelStateMachine::apply(const std::vector<Detect
                 found.action != PanelActionType::unknown) {
                 panel.info.action = found.action;
             }
-            if (frameMoved(panel.info.frame, found.frame)) {
+            // A window being taken down has not moved.
+            if (!isTakenDown(found.frame) && frameMoved(panel.info.frame, found.frame)) {
                 panel.info.frame = found.frame;
                 result.events.push_back(PanelEvent::frameChanged(panel.info.id, found.frame));
             }
@@ -53,14 +59,21 @@ PanelStateMachine::ApplyResult PanelStateMachine::apply(const std::vector<Detect
                 result.events.push_back(
                     PanelEvent::directoryChanged(panel.info.id, found.directory.value_or("")));
             }
-            if (found.filename)
+            // GTK empties the name field and takes its buttons' frames away while it takes
+            // a dialog down, before the window leaves the list: what a pass reads in that
+            // moment must not replace the name and the buttons the user saw when they
+            // clicked. An emptied field keeps the last name: a dialog cannot save without
+            // one, and a dialog dismissed otherwise is told by its click or key.
+            if (found.filename && !found.filename->empty())
                 panel.lastFilename = found.filename;
             if (found.filenameNode)
                 panel.filenameNode = found.filenameNode;
             panel.lastSelectedItemCount = found.selectedItemCount;
             panel.lastConfirmButtonEnabled = found.confirmButtonEnabled;
-            panel.confirmFrame = found.confirmFrame;
-            panel.cancelFrame = found.cancelFrame;
+            if (found.confirmFrame && !found.confirmFrame->isEmpty())
+                panel.confirmFrame = found.confirmFrame;
+            if (found.cancelFrame && !found.cancelFrame->isEmpty())
+                panel.cancelFrame = found.cancelFrame;
             if (found.mirrorKey)
                 panel.mirrorKey = found.mirrorKey;
             continue;

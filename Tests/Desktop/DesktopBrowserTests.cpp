@@ -19,6 +19,7 @@ constexpr double browserStartDeadline = 15.0;
 constexpr double pageDeadline = 5.0;
 constexpr double dialogDeadline = 10.0;
 constexpr double jumpDeadline = 5.0;
+constexpr double dismissalDeadline = 7.0;  // a Save dialog's confirmation checks take 4 s
 // A moment for a dialog to act on anything it was sent.
 constexpr double settle = 0.6;
 
@@ -264,10 +265,35 @@ TEST_F(DesktopChromiumTest, SiteIsReadBehindItsOpenDialog) {
     EXPECT_EQ(snapshot->url, server.url(pagePath));
 }
 
+// Whether the session bus can start the desktop portal: Chromium then shows its file
+// chooser through it, a GTK dialog of the portal's process.
+bool desktopPortalAvailable() {
+    return std::system(
+               "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+               "/org/freedesktop/DBus org.freedesktop.DBus.ListActivatableNames "
+               "2>/dev/null | grep -q '\"org.freedesktop.portal.Desktop\"'") == 0;
+}
+
+// The paths of the files in the test's folder, the browser's profile left out.
+std::vector<std::string> filesWritten(const fs::path& work, const fs::path& profile) {
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(work)) {
+        if (entry.is_regular_file() && !entry.path().string().starts_with(profile.string()))
+            written.push_back(fs::relative(entry.path(), work).string());
+    }
+    std::sort(written.begin(), written.end());
+    return written;
+}
+
+// What a user of Chromium gets from a jump in its Save dialog. On a desktop with the
+// portal the dialog is the portal's GTK dialog, for Chromium's window: it moves with the
+// name kept, and Save writes the page there and is learned as confirmed. Without it,
 // Chromium's own GTK dialog moves neither by its name field nor by keys, and accepting a
 // folder path there closes it without saving: the bridge refuses to jump and leaves the
 // dialog as it was.
-TEST_F(DesktopChromiumTest, AJumpInItsSaveDialogIsRefusedAndNothingIsWritten) {
+TEST_F(DesktopChromiumTest, AJumpInItsSaveDialogGoesWhereTheDialogCanFollow) {
+    const bool portal = desktopPortalAvailable();
+    SCOPED_TRACE(portal ? "with the desktop portal" : "without the desktop portal");
     auto& chromium = launchChromium({server.url(pagePath)});
     ASSERT_TRUE(hostShowingThePage(chromium));
 
@@ -277,23 +303,42 @@ TEST_F(DesktopChromiumTest, AJumpInItsSaveDialogIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(panel.host.pid, chromium.processID());
     EXPECT_EQ(panel.host.bundleID, "chromium");
     ASSERT_EQ(panel.action, PanelActionType::save);
+    EXPECT_EQ(panel.servicePID.has_value(), portal) << "whose dialog it is";
+    const auto suggested = std::string(pageTitle) + ".html";
+    EXPECT_EQ(panel.initialFilename, suggested);
 
-    auto jump = spawn(loop, bridge->jump(panel.id, (work / "target").string(), true, false));
+    const auto target = (work / "target").string();
+    auto jump = spawn(loop, bridge->jump(panel.id, target, true, false));
     ASSERT_TRUE(waitFor(jumpDeadline, [&] { return jump.isDone(); }));
-    EXPECT_EQ(describe(jump.result()), "failed: Go to Folder field did not appear");
-
-    pause(settle);
-    EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty()) << "the dialog closed";
-    EXPECT_FALSE(chromium.hasExited());
-    std::vector<std::string> written;
-    for (const auto& entry : fs::recursive_directory_iterator(work)) {
-        if (entry.is_regular_file() && !entry.path().string().starts_with(profile().string()))
-            written.push_back(fs::relative(entry.path(), work).string());
+    if (!portal) {
+        EXPECT_EQ(describe(jump.result()), "failed: Go to Folder field did not appear");
+        pause(settle);
+        EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty()) << "the dialog closed";
+        EXPECT_FALSE(chromium.hasExited());
+        EXPECT_EQ(filesWritten(work, profile()),
+                  (std::vector<std::string>{"target/b.txt", "x/a.txt"}));
+        // Nor in the folder the dialog shows.
+        EXPECT_FALSE(fs::exists(work.parent_path() / "Downloads" / suggested));
+        return;
     }
-    std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (std::vector<std::string>{"target/b.txt", "x/a.txt"}));
-    // Nor in the folder the dialog shows.
-    EXPECT_FALSE(fs::exists(work.parent_path() / "Downloads" / (std::string(pageTitle) + ".html")));
+
+    ASSERT_EQ(describe(jump.result()), "succeeded " + target);
+    const auto window = fixtureWindow(*panel.servicePID);
+    ASSERT_NE(window, 0u);
+    const auto field = testBus.findDescendant(
+        window, {AccessibleState::editable, AccessibleState::showing}, {"text"});
+    ASSERT_NE(field, 0u);
+    EXPECT_EQ(testBus.text(field)->text, suggested);
+    EXPECT_EQ(filesWritten(work, profile()), (std::vector<std::string>{"target/b.txt", "x/a.txt"}));
+
+    // GTK ignores an accept pressed while it still loads the folder.
+    pause(settle);
+    ASSERT_TRUE(click(findIn(window, "push button", "Save")));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    const auto dismissed = eventsOf<PanelEvent::Dismissed>().front();
+    EXPECT_TRUE(dismissed.confirmed);
+    EXPECT_EQ(dismissed.finalDirectory, target);
+    EXPECT_TRUE(waitFor(pageDeadline, [&] { return fs::exists(work / "target" / suggested); }));
 }
 
 TEST_F(DesktopChromiumTest, IncognitoWindowIsPrivateAndNeverLearned) {

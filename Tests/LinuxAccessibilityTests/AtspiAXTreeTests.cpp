@@ -297,6 +297,8 @@ TEST(AtspiAXTreeTest, PresentsChromiumsOwnDialogsWithTheirAcceptButtons) {
         {"chromium-save", "chromium", true, "Save", "/tmp/wayrune-run/home/Downloads"},
         {"chromium-open", "chromium", false, "Open", "/tmp/wayrune-run/home"},
         {"chromium-open", "brave", false, "Open", "/tmp/wayrune-run/home"},
+        // The application's name unanswered: its toolkit tells.
+        {"chromium-open", "", false, "Open", "/tmp/wayrune-run/home"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tree) + " of " + c.application);
@@ -319,6 +321,21 @@ TEST(AtspiAXTreeTest, PresentsChromiumsOwnDialogsWithTheirAcceptButtons) {
         EXPECT_EQ(tree.attributes(withIdentifier(tree, window, "OKButton")).title, c.accept);
         EXPECT_EQ(tree.attributes(withIdentifier(tree, window, "CancelButton")).title, "Cancel");
     }
+}
+
+// A browser busy building its dialog may answer neither its name nor its toolkit: its
+// dialog is not taken for a plain GTK one meanwhile (that choice would stay with the
+// window), and once the toolkit answers it is Chromium's.
+TEST(AtspiAXTreeTest, LeavesADialogOfAnUnansweredToolkitUndecided) {
+    auto recorded = recordedTree("chromium-open");
+    recorded["name"] = "";
+    recorded["toolkit"] = "";
+    FakeAtspiSource source;
+    const auto app = source.addApplication(recorded);
+    AtspiAXTree tree(source, treeOptions({"/tmp", "/tmp/wayrune-run", recordedHome}));
+    const auto windows = tree.windows(app);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(tree.dialogOf(windows.front()), nullptr);
 }
 
 TEST(AtspiAXTreeTest, KeepsWindowsThatOnlyEventsName) {

@@ -143,6 +143,27 @@ TEST_F(DismissalTest, ADialogTakenApartWhileItIsReadIsJudgedByWhatItShowedBefore
                                     PanelEvent::dismissed(id, true, folders.path("Start"))));
 }
 
+// The same, when the pass reads the dialog in its last moment while its window is still
+// listed: the name field empty, the buttons and the window at (-1, -1) sized -1 x -1.
+TEST_F(DismissalTest, ALastReadOfAnEmptiedDialogKeepsTheNameAndTheClickedButton) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    clickConfirm(*this);
+    for (const auto node : {d.root, d.confirm, d.cancel}) {
+        world.setAttribute(node, "AXPosition", AXPoint{-1, -1});
+        world.setAttribute(node, "AXSize", AXSize{-1, -1});
+    }
+    world.setAttribute(d.nameField, "AXValue", AXText{""});
+    loop.advance(0.5);  // the poll reads it so
+    EXPECT_TRUE(events.empty()) << "a window taken down has not moved";
+    close();
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+    // Dated in whole seconds, at or after the dialog went.
+    writeFile(folders.path("Start"), "notes.txt", std::ceil(clock.now()));
+    loop.advance(1.0);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, true, folders.path("Start"))));
+}
+
 TEST_F(DismissalTest, SaveIsNotConfirmedAfterEightLooksAtAnUnchangedFolder) {
     show({.folder = folders.path("Start"), .filename = "notes.txt"});
     close();

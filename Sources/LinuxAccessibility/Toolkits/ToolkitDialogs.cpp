@@ -593,10 +593,14 @@ std::optional<RecognisedDialog> recognise(AtspiSource& source, AtspiNode window,
     const Outline outline(source, window, false);
     if (role == "file chooser") {
         // Chromium's own accessibility layer serves the whole process, its GTK dialogs
-        // too, whatever the browser of the family is called.
+        // too, whatever the browser of the family is called. Every toolkit names itself:
+        // an application that did not answer (a browser busy building its dialog) is not
+        // taken for plain GTK, whose dialogs are handled differently; it is asked again.
+        const auto toolkit = source.toolkitName(source.applicationOf(window));
+        if (toolkit.empty())
+            return std::nullopt;
         const auto app = unicode::lowercased(applicationName);
-        const bool chromium = app.find("chrom") != std::string::npos ||
-                              source.toolkitName(source.applicationOf(window)) == "Chromium";
+        const bool chromium = app.find("chrom") != std::string::npos || toolkit == "Chromium";
         return recogniseGtk3(outline, window, chromium, words);
     }
     if (role == "dialog")
