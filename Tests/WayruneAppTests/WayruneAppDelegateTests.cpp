@@ -336,6 +336,15 @@ TEST_F(DelegateTest, WithoutATrayTheApplicationStillRunsAndOpensSettings) {
     EXPECT_EQ(count("windows.showSettings:rules"), 1U);
 }
 
+// Quitting (from the menu or by a signal) closes the windows before the toolkit ends its
+// loop, so the onboarding is never taken as finished by the user.
+TEST_F(DelegateTest, QuittingClosesTheWindowsForTerminationFirst) {
+    launch();
+    log->clear();
+    delegate->quit();
+    EXPECT_EQ(*log, (std::vector<std::string>{"windows.closeForTermination", "shell.terminate"}));
+}
+
 TEST_F(DelegateTest, LaunchAtLoginFollowsTheSettingOnlyWhereAllowed) {
     launch();
     AppSettings on = initialSettings;

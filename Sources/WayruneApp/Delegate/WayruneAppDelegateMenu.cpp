@@ -121,6 +121,10 @@ void WayruneAppDelegate::showAboutPanel() {
 }
 
 void WayruneAppDelegate::quit() {
+    // Before the toolkit closes the windows as the loop ends, which would read as the
+    // user closing the onboarding and finish it.
+    if (windowController_)
+        windowController_->closeForTermination();
     shell_.terminate();
 }
 

@@ -73,9 +73,8 @@ int runApplication(int argc, char** argv) {
     QtApplicationShell shell;
     {
         WayruneAppDelegate delegate(loop, timers, shell, productionParts(loop, arguments));
-        // exit, not quit: Qt's quit closes every window first, which would read as the user
-        // closing the onboarding window.
-        TerminationSignals terminationSignals([] { QCoreApplication::exit(0); });
+        // Ending by a signal is quitting, as the menu's Quit is.
+        TerminationSignals terminationSignals([&delegate] { delegate.quit(); });
         instance.listen([&delegate](const std::vector<std::string>& secondStart) {
             if (const auto section = LaunchArguments::requestedSettingsSection(secondStart);
                 section && delegate.windowController()) {

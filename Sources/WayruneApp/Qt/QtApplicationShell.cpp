@@ -44,9 +44,7 @@ void QtApplicationShell::showAbout(const AboutPanelContent& content) {
 }
 
 void QtApplicationShell::terminate() {
-    // exit, not quit: Qt's quit closes every window first, which would read as the user
-    // closing the onboarding. The windows close as the delegate goes.
-    QCoreApplication::exit(0);
+    QCoreApplication::quit();
 }
 
 }  // namespace wayrune

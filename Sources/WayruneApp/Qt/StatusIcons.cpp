@@ -42,12 +42,12 @@ QPixmap tinted(const QPixmap& shape, const QColor& colour) {
 
 // Theme symbolic icons come in one dark grey that vanishes on a dark panel, and a tray
 // cannot tell us its colour: the dark shape gets a light outline, so it reads on both.
-QIcon outlined(const QIcon& icon) {
+QIcon outlined(const QIcon& icon, const QColor& bodyColour) {
     constexpr int size = 64;
     constexpr int inset = 4;
     const QPixmap shape = icon.pixmap(QSize(size - 2 * inset, size - 2 * inset));
     const QPixmap halo = tinted(shape, QColor(250, 250, 250));
-    const QPixmap body = tinted(shape, QColor(40, 40, 40));
+    const QPixmap body = tinted(shape, bodyColour);
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -74,11 +74,8 @@ QIcon statusIcon(const std::string& symbolName, bool disabled) {
     }
     if (icon.isNull())
         icon = drawnIcon(entry != nullptr ? entry->fallbackGlyph : std::string_view("?"));
-    icon = outlined(icon);
-    if (!disabled)
-        return icon;
-    // The paused look is the icon's own disabled rendering, as the platform draws it.
-    return QIcon(icon.pixmap(QSize(64, 64), QIcon::Disabled));
+    // The paused look is a grey body inside the same outline, still clear of either panel.
+    return outlined(icon, disabled ? QColor(100, 100, 100) : QColor(40, 40, 40));
 }
 
 }  // namespace wayrune

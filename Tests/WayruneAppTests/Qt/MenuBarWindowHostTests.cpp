@@ -1,5 +1,7 @@
 // The store's header first: Qt's keyword macros would rewrite its signal members.
+#include "SettingsUI/Window/SettingsWindowController.hpp"
 #include "WayruneApp/Adapters/SettingsStoreHandle.hpp"
+#include "WayruneApp/Qt/ApplicationWindowHost.hpp"
 #include "WayruneApp/Qt/MenuBarWindowHost.hpp"
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include "Support/Core/FakeMemoryEngine.hpp"
 #include "Support/Core/FakePermissionManager.hpp"
 #include "Support/Core/FakeUpdateService.hpp"
+#include "Support/Qt/ShownTexts.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 
@@ -135,6 +138,40 @@ TEST(MenuBarWindowHost, InstallingTheMenuAgainKeepsAScrolledPageStill) {
     }
     EXPECT_EQ(scroll->value(), bottom);
     EXPECT_EQ(widget.findChildren<QMenuBar*>().size(), 1);
+}
+
+// The onboarding window as the program makes it, the real host under the main menu: sized
+// from its layout, the menu bar above it takes no room from the footer's buttons.
+TEST(MenuBarWindowHost, TheOnboardingUnderItsMenuBarHoldsEveryWidgetInEitherLanguage) {
+    qtApplication();
+    VirtualLoop loop;
+    VirtualClock clock;
+    AppDependencies dependencies;
+    dependencies.loop = &loop;
+    dependencies.memoryEngine = std::make_shared<FakeMemoryEngine>(loop);
+    dependencies.updateService = std::make_shared<FakeUpdateService>(loop, clock);
+    dependencies.permissionManager = std::make_shared<FakePermissionManager>(loop, clock);
+    SettingsStoreHandle store(dependencies, SettingsCallbacks{});
+    ApplicationWindowHost inner(store.store());
+    MenuBarWindowHost host(inner, ShellActions{});
+    SettingsWindowController controller(store.store(), host);
+    for (const auto language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        WayruneL10n::shared().setLanguage(language);
+        controller.showOnboarding();
+        QApplication::processEvents();
+        QWidget* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("onboardingWindow") && widget->isVisible())
+                window = widget;
+        }
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->findChild<QMenuBar*>(QStringLiteral("wayruneMainMenu")), nullptr);
+        EXPECT_EQ(widgetsOutside(*window), QStringList()) << toText(language);
+        controller.closeAllForTermination();
+        loop.runUntilIdle();
+        QApplication::processEvents();
+    }
+    WayruneL10n::shared().setLanguage(AppLanguage::system);
 }
 
 }  // namespace
