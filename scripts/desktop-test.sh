@@ -5,7 +5,10 @@
 # per-run folder, so nothing of the user's session is read or written.
 #
 #   scripts/desktop-test.sh [build folder [ctest arguments...]]
-#                                                   run ctest -L desktop there (build/ci)
+#                                                   run the desktop tests there (build/ci),
+#                                                   then the program suite (label "program")
+#   scripts/desktop-test.sh --label <label> [build folder [ctest arguments...]]
+#                                                   run only the tests of that label
 #   scripts/desktop-test.sh --run <command...>      run a command inside such a session
 #   scripts/desktop-test.sh --without-portal ...    either, on a session bus that cannot
 #                                                   start the desktop portal
@@ -13,6 +16,9 @@
 # A desktop has the portal (xdg-desktop-portal, xdg-desktop-portal-gtk) when it is
 # installed: GTK asks it for its settings and Chromium shows its file chooser through it.
 # Without it, Chromium shows a GTK dialog of its own; both arrangements are tested.
+#
+# The program suite's tests carry both labels, "desktop" (so unit runs leave them out) and
+# "program"; they start the built program itself and take longer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -57,10 +63,18 @@ if [ "${1:-}" = "--inner" ]; then
   if [ "${1:-}" = "--run" ]; then
     shift
     "$@"
+  elif [ "${1:-}" = "--label" ]; then
+    label=$2 build=$3
+    shift 3
+    ctest --test-dir "$build" -L "^$label\$" --output-on-failure --timeout 180 "$@"
   else
     build=$1
     shift
-    ctest --test-dir "$build" -L desktop --output-on-failure --timeout 60 "$@"
+    status=0
+    ctest --test-dir "$build" -L desktop -LE '^program$' --output-on-failure --timeout 60 "$@" ||
+      status=$?
+    ctest --test-dir "$build" -L '^program$' --output-on-failure --timeout 180 "$@" || status=$?
+    exit $status
   fi
   exit $?
 fi
@@ -109,13 +123,19 @@ fi
 if [ "${1:-}" = "--run" ]; then
   shift
   args=(--run "$@")
+elif [ "${1:-}" = "--label" ]; then
+  label=$2
+  shift 2
+  build=${1:-build/ci}
+  [ "$#" -gt 0 ] && shift
+  args=(--label "$label" "$(cd "$build" && pwd)" "$@")
 else
   build=${1:-build/ci}
   [ "$#" -gt 0 ] && shift
   args=("$(cd "$build" && pwd)" "$@")
 fi
 status=0
-timeout 900 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+timeout 2400 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   dbus-run-session "${bus[@]}" -- bash "$root/scripts/desktop-test.sh" --inner "${args[@]}" ||
   status=$?
 rm -rf "$run"

@@ -9,7 +9,7 @@ test_packages=(
   git libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   # The desktop tests: a virtual X server, a session bus, a window manager, fixtures.
   xvfb xauth x11-utils dbus-daemon dbus-bin openbox zenity fonts-wqy-microhei
-  imagemagick sqlite3 gir1.2-gtk-4.0 python3-gi
+  imagemagick sqlite3 gir1.2-gtk-4.0 gir1.2-gtk-3.0 python3-gi
   # The desktop portal, as a user's desktop has it: GTK asks it for settings and Chromium
   # shows its file chooser through it.
   xdg-desktop-portal xdg-desktop-portal-gtk

@@ -69,26 +69,45 @@ inline std::string describe(const PanelEvent& event) {
     return "?";
 }
 
-// A fixture program started for one test, its standard output read through a pipe.
+// A fixture program started for one test, its standard output read through a pipe, and
+// with `withInput` its standard input written through another. It inherits this process's
+// environment unless given one.
 class Fixture {
 public:
-    explicit Fixture(std::vector<std::string> arguments) {
+    explicit Fixture(std::vector<std::string> arguments, bool withInput = false,
+                     std::optional<std::vector<std::string>> environment = std::nullopt) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        int inputs[2] = {-1, -1};
+        if (withInput && pipe2(inputs, O_CLOEXEC) != 0)
             return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        if (withInput)
+            posix_spawn_file_actions_adddup2(&actions, inputs[0], 0);
         std::vector<char*> argv;
         for (auto& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        std::vector<char*> envp;
+        if (environment) {
+            for (auto& entry : *environment)
+                envp.push_back(entry.data());
+            envp.push_back(nullptr);
+        }
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(),
+                         environment ? envp.data() : environ) != 0)
             pid = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         output = fds[0];
         fcntl(output, F_SETFL, O_NONBLOCK);
+        if (withInput) {
+            close(inputs[0]);
+            input = inputs[1];
+        }
     }
     ~Fixture() {
         if (pid > 0 && !exited) {
@@ -100,6 +119,8 @@ public:
         }
         if (output >= 0)
             close(output);
+        if (input >= 0)
+            close(input);
     }
     Fixture(const Fixture&) = delete;
     Fixture& operator=(const Fixture&) = delete;
@@ -134,6 +155,14 @@ public:
         }
         return exited ? std::optional<int>(exitStatus) : std::nullopt;
     }
+    // Writes a line to its standard input; false when it was started without one or has
+    // closed it.
+    bool send(const std::string& line) {
+        if (input < 0)
+            return false;
+        const auto text = line + "\n";
+        return write(input, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
     // What it printed so far.
     std::string printed() {
         char buffer[4096];
@@ -149,6 +178,7 @@ public:
 private:
     pid_t pid = 0;
     int output = -1;
+    int input = -1;
     bool exited = false;
     int exitStatus = -1;
     std::string text;

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <utility>
+
 namespace wayrune::desktoptest {
 
 namespace {
@@ -60,6 +62,85 @@ std::optional<ScreenRect> clientWindowOf(std::int32_t pid) {
     }
     XCloseDisplay(display);
     return result;
+}
+
+std::vector<ScreenRect> mappedWindowsOf(std::int32_t pid) {
+    std::vector<ScreenRect> found;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return found;
+    const auto root = DefaultRootWindow(display);
+    const Atom wmPID = XInternAtom(display, "_NET_WM_PID", False);
+    std::vector<std::pair<Window, int>> pending{{root, 0}};
+    while (!pending.empty()) {
+        const auto [window, depth] = pending.back();
+        pending.pop_back();
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count))
+            continue;
+        for (unsigned int i = 0; i < count; ++i) {
+            const auto child = children[i];
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, child, &attributes) ||
+                attributes.map_state != IsViewable) {
+                continue;
+            }
+            if (firstValue(display, child, wmPID) == static_cast<unsigned long>(pid)) {
+                Window ignored = 0;
+                int x = 0;
+                int y = 0;
+                XTranslateCoordinates(display, child, root, 0, 0, &x, &y, &ignored);
+                found.push_back(ScreenRect{x, y, attributes.width, attributes.height});
+            } else if (depth < 2) {
+                pending.emplace_back(child, depth + 1);
+            }
+        }
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+std::optional<ScreenRect> frameWindowOf(std::int32_t pid) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    const auto root = DefaultRootWindow(display);
+    unsigned long windows[256];
+    unsigned long count = 256;
+    firstValue(display, root, XInternAtom(display, "_NET_CLIENT_LIST", False), windows, &count);
+    const Atom wmPID = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom extentsAtom = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    std::optional<ScreenRect> frame;
+    // The list is in the order the windows were mapped: the newest last.
+    for (unsigned long i = count; i-- > 0 && !frame;) {
+        if (firstValue(display, windows[i], wmPID) != static_cast<unsigned long>(pid))
+            continue;
+        XWindowAttributes attributes;
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        if (!XGetWindowAttributes(display, windows[i], &attributes) ||
+            !XTranslateCoordinates(display, windows[i], root, 0, 0, &x, &y, &child)) {
+            continue;
+        }
+        frame = ScreenRect{x, y, attributes.width, attributes.height};
+        unsigned long extents[4] = {0, 0, 0, 0};  // left, right, top, bottom
+        unsigned long items = 4;
+        firstValue(display, windows[i], extentsAtom, extents, &items);
+        if (items == 4) {
+            frame->x -= static_cast<int>(extents[0]);
+            frame->y -= static_cast<int>(extents[2]);
+            frame->width += static_cast<int>(extents[0] + extents[1]);
+            frame->height += static_cast<int>(extents[2] + extents[3]);
+        }
+    }
+    XCloseDisplay(display);
+    return frame;
 }
 
 }  // namespace wayrune::desktoptest

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace wayrune::desktoptest {
 
@@ -17,5 +18,15 @@ struct ScreenRect {
 // nothing without a display or such a window. Kept apart from the tests: Xlib's macros
 // clash with GoogleTest.
 std::optional<ScreenRect> clientWindowOf(std::int32_t pid);
+
+// The viewable windows of the process (_NET_WM_PID), managed or not, among the root
+// window's children and theirs (the window manager's frames hold the managed ones); on
+// screen, top-left origin.
+std::vector<ScreenRect> mappedWindowsOf(std::int32_t pid);
+
+// The frame the window manager draws around the process's newest managed window (a
+// dialog, over its application's main window): its client area grown by
+// _NET_FRAME_EXTENTS.
+std::optional<ScreenRect> frameWindowOf(std::int32_t pid);
 
 }  // namespace wayrune::desktoptest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
+#include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
 namespace {
@@ -69,6 +70,30 @@ TEST(AXVocabularyTest, CleansMnemonicLabels) {
     EXPECT_EQ(AXVocabulary::cleanLabel("Save Save"), "Save Save");
     EXPECT_EQ(AXVocabulary::cleanLabel("OK"), "OK");
     EXPECT_EQ(AXVocabulary::cleanLabel(""), "");
+    // Doubled underscores, a marker before the space, and a later space that splits it.
+    EXPECT_EQ(AXVocabulary::cleanLabel("a__ a_"), "a_");
+    EXPECT_EQ(AXVocabulary::cleanLabel("x_ x"), "x");
+    EXPECT_EQ(AXVocabulary::cleanLabel("_a b a b"), "a b");
+    EXPECT_EQ(AXVocabulary::cleanLabel("_a b a c"), "_a b a c");
+}
+
+// Any application names its objects as it likes: a name of 100 KiB of "ab " after one
+// mnemonic, or one cut inside a character, is cut short on a whole character.
+TEST(AXVocabularyTest, CutsAHostileLabelShortOnAWholeCharacter) {
+    std::string spaced = "_";
+    while (spaced.size() < 100 * 1024)
+        spaced += "ab ";
+    const auto cleaned = AXVocabulary::cleanLabel(spaced);
+    EXPECT_EQ(cleaned.size(), AXVocabulary::maxLabelLength);
+    EXPECT_EQ(cleaned, spaced.substr(0, AXVocabulary::maxLabelLength));
+
+    std::string accented;
+    while (accented.size() < AXVocabulary::maxLabelLength + 8)
+        accented += "\xC3\xA9";  // é
+    accented = "_" + accented;   // one byte on: the cut falls inside a character
+    const auto cut = AXVocabulary::cleanLabel(accented);
+    EXPECT_EQ(cut.size(), AXVocabulary::maxLabelLength - 1);
+    EXPECT_TRUE(unicode::isValidUTF8(cut));
 }
 
 TEST(AXVocabularyTest, ConvertsCharacterOffsetsToUTF16AndBack) {

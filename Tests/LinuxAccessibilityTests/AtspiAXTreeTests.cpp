@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "LinuxAccessibility/Vocabulary/AtspiAXTree.hpp"
@@ -107,6 +108,46 @@ TEST(AtspiAXTreeTest, ListsOnlyShownObjects) {
         return tree.attributes(node).role == "AXTextField";
     });
     EXPECT_EQ(fields, 1);
+}
+
+// What an object holds is read, never more than the most read per object, whatever count
+// it claims; listed at once or child by child.
+TEST(AtspiAXTreeTest, ReadsTheChildrenAnObjectHoldsNotTheCountItClaims) {
+    constexpr auto claimsAll = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        std::optional<std::int32_t> claimed;
+        int held;
+        std::size_t read;
+    } cases[] = {
+        {claimsAll, 0, 0},
+        {claimsAll, 3, 3},
+        {std::nullopt, 5, 5},
+        {std::nullopt, 1000, AtspiSource::maxChildren},
+    };
+    for (const bool together : {false, true}) {
+        for (const auto& [claimed, held, read] : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << (together ? "listed, " : "by index, ") << claimed.value_or(held)
+                         << " claimed, " << held << " held");
+            nlohmann::json panel{{"role", "panel"}, {"states", {"showing", "visible"}}};
+            if (claimed)
+                panel["childCount"] = *claimed;
+            for (int i = 0; i < held; ++i)
+                panel["children"].push_back({{"role", "label"}, {"states", {"showing"}}});
+            nlohmann::json window{{"role", "frame"}, {"states", {"active", "showing", "visible"}}};
+            window["children"].push_back(panel);
+            nlohmann::json application{{"role", "application"}, {"pid", 4242}};
+            application["children"].push_back(window);
+            FakeAtspiSource source;
+            source.together = together;
+            source.addApplication(application);
+            AtspiAXTree tree(source, treeOptions(recordedFolders));
+            const auto object = source.find("panel");
+            const auto before = source.reads();
+            EXPECT_EQ(tree.children(object).size(), read);
+            EXPECT_LT(source.reads() - before, static_cast<std::int64_t>(4 * read + 16));
+        }
+    }
 }
 
 TEST(AtspiAXTreeTest, PresentsZenitysOpenDialogWithoutANameField) {

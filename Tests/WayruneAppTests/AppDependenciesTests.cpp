@@ -9,6 +9,7 @@
 
 #include "MemoryEngine/SQLiteMemoryEngine.hpp"
 #include "PanelBridge/AXPanelBridge.hpp"
+#include "PanelBridge/Host/SystemWorkspace.hpp"
 #include "Support/Core/SequentialUuidGenerator.hpp"
 #include "Support/Core/TempFolder.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
@@ -127,7 +128,9 @@ TEST_F(AppDependenciesTest, ContainerCarriesTheSafeModeAndAppliesTheTypingGuard)
     // A production build always has its built-in feed.
     EXPECT_TRUE(dependencies.hasUpdateFeedConfigured);
     EXPECT_NE(dependencies.updateService, nullptr);
-    EXPECT_FALSE(dependencies.frontmostPID().has_value());
+    // The front application comes from the session's X11 display: the desktop suite
+    // checks it there (these tests run without one).
+    EXPECT_NE(dynamic_cast<SystemWorkspace*>(dependencies.workspace.get()), nullptr);
     EXPECT_EQ(dependencies.suggestedPathPrefix("not a web address"), std::nullopt);
 
     AppSettings settings;

@@ -19,6 +19,9 @@ QRectF placed(const QRectF& origin, const HUDBox& b) {
 
 void FolderChipButton::setChip(HUDChip chip) {
     chip_ = std::move(chip);
+    // Named on the accessibility bus as it reads on screen, for screen readers and the
+    // tests that click it.
+    setAccessibleName(QString::fromStdString(chip_->folder.displayName));
     update();
 }
 
@@ -67,6 +70,7 @@ void FolderChipButton::paintEvent(QPaintEvent*) {
 
 void HUDActionPillButton::setPill(HUDPill pill) {
     pill_ = std::move(pill);
+    setAccessibleName(QString::fromStdString(pill_->title));
     update();
 }
 

@@ -17,8 +17,14 @@ void AtspiSource::readAhead(const std::vector<AtspiNode>& nodes, const ReadAhead
 std::vector<AtspiNode> AtspiSource::children(AtspiNode node) {
     std::vector<AtspiNode> result;
     const auto count = childCount(node);
-    for (std::int32_t i = 0; i < count; ++i)
-        result.push_back(childAt(node, i));
+    // A count beyond the most read is not believed: what is there is read.
+    const bool claimed = count > maxChildren;
+    for (std::int32_t i = 0; i < childrenToRead(count); ++i) {
+        const auto child = childAt(node, i);
+        if (!child && claimed)
+            break;
+        result.push_back(child);
+    }
     return result;
 }
 
@@ -41,7 +47,7 @@ AtspiNode AtspiSource::findDescendant(AtspiNode root, AccessibleStates required,
             if (!current.has(AccessibleState::showing))
                 continue;
         }
-        const auto count = childCount(node);
+        const auto count = childrenToRead(childCount(node));
         for (std::int32_t i = count - 1; i >= 0; --i) {
             if (const auto child = childAt(node, i))
                 stack.push_back(child);

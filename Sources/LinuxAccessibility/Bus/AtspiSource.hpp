@@ -79,13 +79,26 @@ public:
     virtual AccessibleStates states(AtspiNode node) = 0;
     // 0 for an application or an object without parent.
     virtual AtspiNode parent(AtspiNode node) = 0;
+    // The count the application claims, which may be anything up to 2^31 - 1 whatever it
+    // holds: readers read at most `maxChildren` of them (`childrenToRead`).
     virtual std::int32_t childCount(AtspiNode node) = 0;
     // 0 when there is no such child.
     virtual AtspiNode childAt(AtspiNode node, std::int32_t index) = 0;
-    // All the children in their order, as `childCount` and `childAt` give them (0 for a
-    // child that cannot be told). The bus lists them in one request; the default asks for
-    // each.
+    // The first children in their order, at most `maxChildren`, as `childCount` and
+    // `childAt` give them (0 for a child that cannot be told; of a count beyond
+    // `maxChildren`, only those there are up to the first missing one). The bus lists them
+    // in one request; the default asks for each.
     virtual std::vector<AtspiNode> children(AtspiNode node);
+
+    // The most children read of one object. The containers of a file dialog hold a few
+    // dozen objects and lists are sampled by their first rows; any application can claim
+    // a count of 2^31 - 1, or hold 100,000 objects in one panel, and every child read is
+    // a dozen requests in a pass.
+    static constexpr std::int32_t maxChildren = 256;
+    // How many of a count to read.
+    static std::int32_t childrenToRead(std::int32_t count) {
+        return count < 0 ? 0 : count < maxChildren ? count : maxChildren;
+    }
     // Whether the object's children and the questions about them are best asked together
     // (`children`, then `readAhead`) rather than one child after another.
     virtual bool asksTogether(AtspiNode) { return false; }

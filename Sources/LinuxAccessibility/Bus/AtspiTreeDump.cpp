@@ -51,7 +51,7 @@ public:
             if (auto document = source.documentAttributes(node); !document.empty())
                 out["document"] = document;
         }
-        auto count = source.childCount(node);
+        auto count = AtspiSource::childrenToRead(source.childCount(node));
         if (AXVocabulary::isCollectionRole(role))
             count = std::min(count, maxItems);
         nlohmann::json children = nlohmann::json::array();

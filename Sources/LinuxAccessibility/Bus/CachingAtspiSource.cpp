@@ -277,7 +277,7 @@ std::int32_t CachingAtspiSource::childCount(AtspiNode node) {
         auto& kept = entryFor(node, *pid);
         if (kept.states) {
             kept.childCount = count;
-            kept.children.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
+            kept.children.assign(static_cast<std::size_t>(childrenToRead(count)), 0);
         }
     }
     return count;

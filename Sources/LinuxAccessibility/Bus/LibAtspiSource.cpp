@@ -324,9 +324,12 @@ struct LibAtspiSource::Impl {
     // The numbers of the children the bus named; nothing when one cannot be made.
     std::optional<std::vector<AtspiNode>> numbered(AtspiAccessible* parent,
                                                    const References& references) {
+        // One listing, however long, is one request; only the first children are numbered.
+        const auto count = std::min(references.size(), std::size_t{AtspiSource::maxChildren});
         std::vector<AtspiNode> result;
-        result.reserve(references.size());
-        for (const auto& [bus, path] : references) {
+        result.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto& [bus, path] = references[i];
             const auto child = childNamed(parent, bus, path);
             if (!child)
                 return std::nullopt;

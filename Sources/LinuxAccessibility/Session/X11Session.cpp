@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <utility>
 
@@ -497,9 +498,22 @@ std::vector<X11Session::Window> X11Session::clientList() {
 
 std::optional<std::int32_t> X11Session::windowPID(Window window) {
     const auto values = queries->cardinals(window, queries->wmPID, XA_CARDINAL, 1);
-    if (values.empty() || values.front() == 0)
+    if (values.empty())
         return std::nullopt;
-    return static_cast<std::int32_t>(values.front());
+    return processID(values.front());
+}
+
+std::optional<std::int32_t> X11Session::processID(unsigned long value) {
+    // The kernel's limit, at most 2^22 on 64-bit systems; that when it cannot be read.
+    static const unsigned long pidMax = [] {
+        unsigned long limit = 0;
+        std::ifstream("/proc/sys/kernel/pid_max") >> limit;
+        constexpr unsigned long largest = 1UL << 22;
+        return limit > 0 && limit <= largest ? limit : largest;
+    }();
+    if (value == 0 || value > pidMax)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
 }
 
 std::string X11Session::windowType(Window window) {

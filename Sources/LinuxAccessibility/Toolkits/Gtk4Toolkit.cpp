@@ -39,7 +39,7 @@ AtspiNode findShown(AtspiSource& source, AtspiNode root, AccessibleStates requir
             if (states.hasAll(required) && (role.empty() || source.role(node) == role))
                 return node;
         }
-        const auto count = source.childCount(node);
+        const auto count = AtspiSource::childrenToRead(source.childCount(node));
         for (std::int32_t i = count - 1; i >= 0; --i) {
             if (const auto child = source.childAt(node, i))
                 stack.push_back(child);

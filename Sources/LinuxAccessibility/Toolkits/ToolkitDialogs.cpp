@@ -26,6 +26,8 @@ std::optional<std::string> RecognisedDialog::identifierOf(AtspiNode node) const 
         return std::string(ToolkitDialogs::cancelButtonIdentifier);
     if (save && node == nameField)
         return std::string(ToolkitDialogs::nameFieldIdentifier);
+    if (node == lookIn)
+        return std::string(ToolkitDialogs::locationPopUpIdentifier);
     return std::nullopt;
 }
 

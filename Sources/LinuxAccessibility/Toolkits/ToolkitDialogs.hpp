@@ -34,7 +34,9 @@ struct RecognisedDialog {
     AtspiNode lookIn = 0;        // Qt: the combo box named with the current folder
 
     // The identifier the object is presented with: the window's "save-panel" or
-    // "open-panel", "OKButton", "CancelButton", "saveAsNameTextField"; nothing otherwise.
+    // "open-panel", "OKButton", "CancelButton", "saveAsNameTextField", Qt's "Look in" as
+    // the "where popup"; nothing otherwise. The dialog's other combo boxes (file types,
+    // an application's encodings) are never its location.
     std::optional<std::string> identifierOf(AtspiNode node) const;
     // "sidebar" for the places list; nothing otherwise.
     std::optional<std::string> descriptionOf(AtspiNode node) const;
@@ -49,6 +51,7 @@ inline constexpr std::string_view openPanelIdentifier = "open-panel";
 inline constexpr std::string_view okButtonIdentifier = "OKButton";
 inline constexpr std::string_view cancelButtonIdentifier = "CancelButton";
 inline constexpr std::string_view nameFieldIdentifier = "saveAsNameTextField";
+inline constexpr std::string_view locationPopUpIdentifier = "where popup";
 inline constexpr std::string_view sidebarDescription = "sidebar";
 
 // The object attribute with which a file dialog may state its mode, "save" or "open",

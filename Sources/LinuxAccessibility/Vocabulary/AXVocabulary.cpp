@@ -43,23 +43,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 30> plainRol
     {"image", "AXImage"},
 }};
 
-std::string withoutMnemonics(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '_') {
-            // "__" stands for one underscore; a single one marks the next letter.
-            if (i + 1 < text.size() && text[i + 1] == '_') {
-                result.push_back('_');
-                ++i;
-            }
-            continue;
-        }
-        result.push_back(text[i]);
-    }
-    return result;
-}
-
 }  // namespace
 
 AXRoleName role(std::string_view busRole, AccessibleStates states, bool editableText) {
@@ -104,15 +87,39 @@ bool isTextRole(std::string_view busRole) {
 }
 
 std::string cleanLabel(std::string_view label) {
+    if (label.size() > maxLabelLength) {
+        // Cut on a character's first byte, so what is left stays whole UTF-8.
+        std::size_t end = maxLabelLength;
+        while (end > 0 && (static_cast<unsigned char>(label[end]) & 0xC0) == 0x80)
+            --end;
+        label = label.substr(0, end);
+    }
     if (label.find('_') == std::string_view::npos)
         return std::string(label);
-    // "_Save Save": a first half with mnemonics whose plain form is the second half.
-    for (std::size_t space = label.find(' '); space != std::string_view::npos;
-         space = label.find(' ', space + 1)) {
-        const auto first = label.substr(0, space);
-        const auto second = label.substr(space + 1);
-        if (first.find('_') != std::string_view::npos && withoutMnemonics(first) == second)
-            return std::string(second);
+    // "_Save Save": a first half with mnemonics whose plain form is the second half. The
+    // plain form of the text so far is built once, left to right; at each space it is the
+    // plain form of the first half. Its length minus that of the rest grows with every
+    // space, so at most one space can split the label, and only there are they compared.
+    std::string plain;
+    plain.reserve(label.size());
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const char c = label[i];
+        if (c == ' ') {
+            const auto rest = label.size() - i - 1;
+            if (plain.size() > rest)
+                break;
+            const bool hadMnemonic = plain.size() < i;
+            if (plain.size() == rest && hadMnemonic && label.substr(i + 1) == plain)
+                return plain;
+        } else if (c == '_') {
+            // "__" stands for one underscore; a single one marks the next letter.
+            if (i + 1 < label.size() && label[i + 1] == '_') {
+                plain.push_back('_');
+                ++i;
+            }
+            continue;
+        }
+        plain.push_back(c);
     }
     return std::string(label);
 }

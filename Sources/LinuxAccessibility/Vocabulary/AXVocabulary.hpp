@@ -37,8 +37,12 @@ bool isTextRole(std::string_view busRole);
 
 // A control's label without the toolkit's mnemonic markers: GTK 4 names a button
 // "_Save Save" (the mnemonic label, then the plain one), which becomes "Save". A text
-// without such a doubled label comes back unchanged.
+// without such a doubled label comes back unchanged, but never longer than
+// `maxLabelLength` bytes: any application names its objects as it likes, and a label is
+// read for every control of every pass.
 std::string cleanLabel(std::string_view label);
+// Longer than any path a dialog shows.
+inline constexpr std::size_t maxLabelLength = 4096;
 
 // Offsets in `text` (UTF-8): the bus counts characters, the dialog logic UTF-16 units.
 // Both clamp to the text's length; an offset inside a surrogate pair rounds down.

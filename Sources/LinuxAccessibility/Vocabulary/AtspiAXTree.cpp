@@ -307,8 +307,11 @@ void AtspiAXTree::eachChild(AtspiNode node, bool gtk4,
     // Listed at once and their states read ahead together where the source does so best;
     // else one child after another, as GTK 4 (which lists through the index alone) and a
     // source that keeps what it read are asked.
+    // Either way only the first children are read, whatever the object claims or holds.
     if (listed || (!gtk4 && busSource.asksTogether(node))) {
-        const auto children = listed ? *listed : busSource.children(node);
+        auto children = listed ? *listed : busSource.children(node);
+        if (children.size() > AtspiSource::maxChildren)
+            children.resize(AtspiSource::maxChildren);
         busSource.readAhead(children, {.states = true});
         for (const auto child : children) {
             if (child)
@@ -317,9 +320,14 @@ void AtspiAXTree::eachChild(AtspiNode node, bool gtk4,
         return;
     }
     const auto count = busSource.childCount(node);
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (const auto child = busSource.childAt(node, i))
+    // A count beyond the most read is not believed: what is there is read.
+    const bool claimed = count > AtspiSource::maxChildren;
+    for (std::int32_t i = 0; i < AtspiSource::childrenToRead(count); ++i) {
+        const auto child = busSource.childAt(node, i);
+        if (child)
             visit(child);
+        else if (claimed)
+            break;
     }
 }
 

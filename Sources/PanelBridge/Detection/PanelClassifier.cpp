@@ -73,7 +73,12 @@ std::optional<std::string> pathPopUpValue(const AXScanResult& scan) {
         if (equalsIgnoringCase(e->attributes.identifier, "where popup"))
             return e->attributes.value;
     }
-    if (candidates.empty())
+    // A system dialog names its location pop-up; its other pop-ups are options (an
+    // editor's "Current Locale (UTF-8)"), and a GTK dialog shows its folder in a path bar
+    // instead. Taken for the location, an option's text matches no folder.
+    const bool systemPanel = SystemFilePanel::identifiers().contains(
+        unicode::lowercased(scan.rootAttributes.identifier));
+    if (candidates.empty() || systemPanel)
         return std::nullopt;
     // A top edge that is no number sorts like a missing frame: NaN would break the order.
     const auto top = [](const ScannedElement* e) {

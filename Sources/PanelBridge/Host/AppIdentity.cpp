@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "WayruneCore/DesktopEntryFile.hpp"
-#include "WayruneCore/Unicode.hpp"
 #include "WayruneCore/XDGBaseDirectories.hpp"
 
 namespace wayrune {
@@ -108,11 +107,21 @@ AppIdentity::AppIdentity(std::vector<std::string> folders) {
     }
 }
 
+bool AppIdentity::isApplicationID(std::string_view id) {
+    if (id.empty() || id.size() > 255 || id.front() == '.' || id.back() == '.' ||
+        id.find('.') == std::string_view::npos || id.find("..") != std::string_view::npos) {
+        return false;
+    }
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '.';
+    });
+}
+
 std::optional<std::string> AppIdentity::bundleID(const AppFacts& facts) const {
-    // Any client can set the property: only well-formed text names an application.
-    if (!facts.gtkApplicationID.empty() && unicode::isValidUTF8(facts.gtkApplicationID))
+    if (isApplicationID(facts.gtkApplicationID))
         return facts.gtkApplicationID;
-    if (!facts.flatpakID.empty())
+    if (isApplicationID(facts.flatpakID))
         return facts.flatpakID;
     for (const auto* wanted : {&facts.windowClass, &facts.windowInstance}) {
         if (wanted->empty())

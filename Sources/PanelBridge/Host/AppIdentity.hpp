@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wayrune {
@@ -29,6 +30,10 @@ public:
     // the class or instance (letter case aside), the desktop file whose Exec program is
     // the executable; nothing otherwise.
     std::optional<std::string> bundleID(const AppFacts& facts) const;
+    // Whether a GTK or Flatpak application id is well formed: at most 255 ASCII letters,
+    // digits, "_" and "-" in two or more elements joined by dots. Any client sets the
+    // window property it comes from, and a bundle identifier scopes rules.
+    static bool isApplicationID(std::string_view id);
     // The desktop file's Name for an id; nothing when there is no such file.
     std::optional<std::string> displayName(const std::string& bundleID) const;
     // The Flatpak application a process runs in, from "<procRoot>/<pid>/root/.flatpak-info".

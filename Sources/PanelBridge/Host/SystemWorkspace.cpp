@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "PanelBridge/PanelBridgeModule.hpp"
+#include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
 
@@ -90,11 +91,29 @@ std::map<std::int32_t, SystemWorkspace::WindowedApp> SystemWorkspace::windowedAp
     return apps;
 }
 
+std::optional<std::int32_t> SystemWorkspace::portalHost(
+    std::int32_t portal, const HostOf& hostOf, const std::function<bool(std::int32_t)>& isPortal) {
+    std::set<std::int32_t> visited{portal};
+    auto host = hostOf(portal);
+    for (int step = 0; host && step < maxTransientSteps; ++step) {
+        if (!visited.insert(*host).second)
+            return std::nullopt;
+        if (!isPortal(*host))
+            return host;
+        host = hostOf(*host);
+    }
+    return std::nullopt;
+}
+
 RunningApplication SystemWorkspace::describe(std::int32_t pid,
-                                             const std::map<std::int32_t, WindowedApp>& apps) {
+                                             const std::map<std::int32_t, WindowedApp>& apps,
+                                             bool withHost) {
     RunningApplication app;
     app.pid = pid;
-    app.localizedName = commandOf(procRoot, pid);
+    // A process names itself with any bytes, and the kernel cuts the name after 15 of them,
+    // maybe inside a character; a window class is any bytes too.
+    if (const auto command = commandOf(procRoot, pid))
+        app.localizedName = unicode::toValidUTF8(*command);
     app.executablePath = executableOf(procRoot, pid);
     app.activationPolicy = ActivationPolicy::prohibited;
     const auto found = apps.find(pid);
@@ -108,9 +127,18 @@ RunningApplication SystemWorkspace::describe(std::int32_t pid,
         // The portal draws file choosers for other applications, as the panel service does;
         // the application it works for owns the window its dialog is transient for.
         app.bundleID = std::string(PanelBridgeModule::panelServiceBundleID);
+        const auto hostOf = [&apps](std::int32_t owner) -> std::optional<std::int32_t> {
+            const auto windowed = apps.find(owner);
+            return windowed == apps.end() ? std::nullopt : windowed->second.transientHost;
+        };
+        const auto portalProcess = [this](std::int32_t owner) {
+            return isPortal(executableOf(procRoot, owner));
+        };
         std::string host;
-        if (found->second.transientHost)
-            host = describe(*found->second.transientHost, apps).localizedName.value_or("");
+        if (withHost) {
+            if (const auto hostPID = portalHost(pid, hostOf, portalProcess))
+                host = describe(*hostPID, apps, false).localizedName.value_or("");
+        }
         const auto portal = app.localizedName.value_or("xdg-desktop-portal");
         app.localizedName = host.empty() ? portal : portal + " (" + host + ")";
         return app;
@@ -120,7 +148,7 @@ RunningApplication SystemWorkspace::describe(std::int32_t pid,
         if (auto name = identity->displayName(*app.bundleID))
             app.localizedName = std::move(name);
     } else if (!facts.windowClass.empty()) {
-        app.localizedName = facts.windowClass;
+        app.localizedName = unicode::toValidUTF8(facts.windowClass);
     }
     return app;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,6 +47,16 @@ public:
     // Whether a process's executable is a desktop portal ("xdg-desktop-portal-gtk").
     static bool isPortal(const std::optional<std::string>& executablePath);
 
+    // The application a portal's dialog works for: the owner of the window it is transient
+    // for (`hostOf`), past any portals, each process once and at most `maxTransientSteps`
+    // steps; nothing when the chain ends, loops or runs on. Any client may make its windows
+    // transient for anyone's.
+    using HostOf = std::function<std::optional<std::int32_t>(std::int32_t pid)>;
+    static std::optional<std::int32_t> portalHost(
+        std::int32_t portal, const HostOf& hostOf,
+        const std::function<bool(std::int32_t)>& isPortal);
+    static constexpr int maxTransientSteps = 8;
+
 private:
     struct WindowedApp {
         ActivationPolicy policy = ActivationPolicy::prohibited;
@@ -54,7 +65,9 @@ private:
     };
 
     std::map<std::int32_t, WindowedApp> windowedApps();
-    RunningApplication describe(std::int32_t pid, const std::map<std::int32_t, WindowedApp>& apps);
+    // `withHost`: a portal is named after the application it works for.
+    RunningApplication describe(std::int32_t pid, const std::map<std::int32_t, WindowedApp>& apps,
+                                bool withHost = true);
     void rootChanged(X11Session::RootChange change);
     void notify(Event event, const std::optional<RunningApplication>& app);
     void announceTermination(std::int32_t pid);

@@ -145,7 +145,9 @@ AppDependencies AppDependencies::makeDefault(MainLoop& loop, const ServiceFactor
         SystemPermissionManager::Probes::system(&bridge->driver(), factory.userDefaults), loop,
         *dependencies.clock);
 
-    auto workspace = std::make_shared<SystemWorkspace>();
+    // On the loop, so that it opens the session's X11 display: without it no application
+    // is ever frontmost, and the coordinator never shows the bar nor jumps.
+    auto workspace = std::make_shared<SystemWorkspace>(loop);
     dependencies.workspace = workspace;
     dependencies.frontmostPID = [workspace]() -> std::optional<std::int32_t> {
         if (const auto front = workspace->frontmostApplication())

@@ -50,8 +50,8 @@ struct AppDependencies {
     // Null only while no update service is built into the program.
     std::shared_ptr<UpdateServiceProtocol> updateService;
     std::shared_ptr<PermissionManagerProtocol> permissionManager;
-    // The frontmost application's process, or nothing when there is none (always nothing
-    // on this platform, which cannot tell).
+    // The frontmost application's process (the owner of the X11 session's active window),
+    // or nothing when there is none or no session.
     std::function<std::optional<std::int32_t>()> frontmostPID;
     std::string appVersion;
     // Copies what the running services take from the settings (the bridge's typing-guard

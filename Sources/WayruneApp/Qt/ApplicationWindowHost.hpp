@@ -4,17 +4,19 @@
 #include "SettingsUI/Qt/Platform/QtDesktopServices.hpp"
 #include "SettingsUI/Qt/Platform/QtFilePanels.hpp"
 #include "SettingsUI/Qt/Platform/QtFileStore.hpp"
+#include "SettingsUI/Qt/Rules/RulesPageEnvironment.hpp"
 #include "SettingsUI/Qt/Window/QtWindowHost.hpp"
 #include "SettingsUI/Root/SettingsPageContext.hpp"
 
 namespace wayrune {
 
 // The settings side's Qt window host with everything its pages work with: the file
-// panels and files of the backup, the desktop's handlers and the clipboard.
+// panels and files of the backup, the desktop's handlers, the clipboard, and the rules
+// page's installed applications and favicons.
 class ApplicationWindowHost final : public WindowHost {
 public:
-    // `store` must outlive the host and its windows.
-    explicit ApplicationWindowHost(SettingsStore& store);
+    // `store` and `loop` must outlive the host and its windows.
+    ApplicationWindowHost(SettingsStore& store, MainLoop& loop);
 
     std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore& store,
                                                      const WindowOptions& options) override {
@@ -37,6 +39,7 @@ private:
     NativeFileDialogHelper dialogs_;
     QtDesktopServices desktop_;
     QtClipboard clipboard_;
+    RulesPageEnvironment rules_;
     SettingsPageContext context_;
     QtWindowHost host_;
 };

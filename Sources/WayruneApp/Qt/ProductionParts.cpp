@@ -37,10 +37,10 @@ DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& ar
             std::make_unique<SettingsStoreHandle>(dependencies, std::move(callbacks)));
     };
 
-    parts.makeWindowController = [](SettingsHandle& settings, ShellActions actions) {
+    parts.makeWindowController = [&loop](SettingsHandle& settings, ShellActions actions) {
         auto& store = dynamic_cast<SettingsStoreHandle&>(settings).store();
         return std::unique_ptr<WindowHandle>(std::make_unique<SettingsWindowHandle>(
-            store, std::make_unique<ApplicationWindowHost>(store), std::move(actions)));
+            store, std::make_unique<ApplicationWindowHost>(store, loop), std::move(actions)));
     };
 
     parts.makeCoordinator = makeProductionCoordinator;

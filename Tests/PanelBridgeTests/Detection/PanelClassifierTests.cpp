@@ -168,6 +168,15 @@ TEST(PanelClassifierTest, PathPopUpSkipsOptionsAndPrefersTheUpperOne) {
     unreadable.popUp("Elsewhere", "", "", AXRect(0, std::nan(""), 10, 10))
         .popUp("Music", "", "", AXRect(0, 50, 10, 10));
     EXPECT_EQ(PanelClassifier::pathPopUpValue(unreadable.scan), "Music");
+
+    // A system dialog names its location pop-up: any other is one of its options, such as
+    // the encoding an editor adds to a GTK dialog, which shows its folder in a path bar.
+    ScanBuilder options("", "save-panel");
+    options.popUp("Current Locale (UTF-8)", "", "", AXRect(0, 10, 10, 10))
+        .popUp("Unix/Linux", "", "", AXRect(0, 20, 10, 10));
+    EXPECT_EQ(PanelClassifier::pathPopUpValue(options.scan), std::nullopt);
+    options.popUp("Reports", "", "where popup", AXRect(0, 30, 10, 10));
+    EXPECT_EQ(PanelClassifier::pathPopUpValue(options.scan), "Reports");
 }
 
 TEST(PanelClassifierTest, SearchFieldIsEvidenceButNoNameField) {

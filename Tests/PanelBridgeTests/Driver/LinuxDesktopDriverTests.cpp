@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "LinuxAccessibility/Toolkits/ToolkitDialogs.hpp"
 #include "LinuxAccessibility/Vocabulary/AXVocabulary.hpp"
@@ -64,10 +65,11 @@ struct DriverFixture : ::testing::Test {
         loop.runUntilIdle();
     }
 
-    void load(const std::string& name) {
+    void load(const std::string& name) { loadTree(recorded(name)); }
+    void loadTree(const nlohmann::json& tree) {
         auto source = std::make_unique<FakeAtspiSource>();
         bus = source.get();
-        app = bus->addApplication(recorded(name));
+        app = bus->addApplication(tree);
         SystemPanelAXDriver::Options options;
         options.preferencesFolder = (fs::temp_directory_path() / "wayrune-no-preferences").string();
         options.selfPID = 1;
@@ -162,6 +164,62 @@ TEST_F(DriverFixture, KeepsAHungApplicationsDialogAndFollowsItOnceItAnswers) {
     EXPECT_TRUE(eventsOf<PanelEvent::Dismissed>().empty());
 }
 
+// A panel that another application put into a dialog's window, shown beside its controls.
+struct HostilePanel {
+    const char* what;
+    nlohmann::json panel;
+};
+
+nlohmann::json claimingChildren(std::int32_t count) {
+    return {
+        {"role", "panel"}, {"states", {"enabled", "showing", "visible"}}, {"childCount", count}};
+}
+
+nlohmann::json holdingButtons(int count) {
+    auto panel = claimingChildren(count);
+    panel.erase("childCount");
+    for (int i = 0; i < count; ++i) {
+        panel["children"].push_back({{"role", "push button"},
+                                     {"name", "Item " + std::to_string(i)},
+                                     {"states", {"enabled", "sensitive", "showing", "visible"}},
+                                     {"extents", {100 + i % 50, 100, 20, 20}}});
+    }
+    return panel;
+}
+
+// Detection reads the dialog over and over; what one object claims or holds beyond what a
+// dialog can have is not read (zenity's objects through the cache, Qt's straight from the
+// bus, where each child is a dozen requests).
+TEST_F(DriverFixture, DetectsADialogHoldingAPanelOfAnyWidthAtBoundedCost) {
+    const HostilePanel panels[] = {
+        {"claims 2^31 - 1 children and holds none",
+         claimingChildren(std::numeric_limits<std::int32_t>::max())},
+        {"holds 10,000 buttons", holdingButtons(10'000)},
+    };
+    for (const auto* name : {"zenity-save", "qt-save"}) {
+        events.clear();
+        bridge.reset();
+        load(name);
+        startBridge();
+        ASSERT_EQ(eventsOf<PanelEvent::Appeared>().size(), 1u) << name;
+        const auto plainReads = bus->reads();
+        for (const auto& [what, panel] : panels) {
+            SCOPED_TRACE(std::string(name) + ", a panel that " + what);
+            events.clear();
+            bridge.reset();
+            auto tree = recorded(name);
+            tree["children"][0]["children"].push_back(panel);
+            loadTree(tree);
+            startBridge();
+            const auto appeared = eventsOf<PanelEvent::Appeared>();
+            ASSERT_EQ(appeared.size(), 1u);
+            EXPECT_EQ(appeared.front().panel.currentDirectory, recordedFolder);
+            EXPECT_LT(bus->reads(), plainReads + 40 * AtspiSource::maxChildren)
+                << "the dialog alone: " << plainReads;
+        }
+    }
+}
+
 TEST_F(DriverFixture, DetectsOpenDialogsOfGtkAndQt) {
     for (const auto& [name, action] : {std::pair{"zenity-open", PanelActionType::open},
                                        std::pair{"qt-open", PanelActionType::open},
@@ -176,6 +234,18 @@ TEST_F(DriverFixture, DetectsOpenDialogsOfGtkAndQt) {
         EXPECT_EQ(appeared.front().panel.action, action);
         EXPECT_EQ(appeared.front().panel.currentDirectory, recordedFolder);
     }
+}
+
+// An editor's Save dialog (recorded from a GTK 3 fixture) carries its own combo boxes,
+// "Current Locale (UTF-8)" first: none is the location, which the path bar shows.
+TEST_F(DriverFixture, EditorsComboBoxesAreNotTheDialogsLocation) {
+    load("gtk3-editor-save");
+    startBridge();
+    const auto appeared = eventsOf<PanelEvent::Appeared>();
+    ASSERT_EQ(appeared.size(), 1u);
+    EXPECT_EQ(appeared.front().panel.action, PanelActionType::save);
+    EXPECT_EQ(appeared.front().panel.currentDirectory, recordedFolder);
+    EXPECT_EQ(appeared.front().panel.initialFilename, "report.txt");
 }
 
 TEST_F(DriverFixture, RoutesBusEventsToTheObservedProcess) {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "PanelBridge/Host/AppIdentity.hpp"
 #include "PanelBridge/Host/SystemWorkspace.hpp"
@@ -76,9 +78,8 @@ TEST_F(AppIdentityFixture, TakesTheFirstIdentityThatApplies) {
     EXPECT_EQ(identity.bundleID(AppFacts{}), std::nullopt);
 }
 
-// Desktop files and window properties come from anyone: names are well-formed text with
-// the format's escapes undone, an oversized file is not read, and a GTK application id
-// that is no text names nothing.
+// Desktop files come from anyone: names are well-formed text with the format's escapes
+// undone, and an oversized file is not read.
 TEST_F(AppIdentityFixture, ReadsOnlyWhatADesktopFileCanHonestlySay) {
     write(system / "odd.desktop", "[Desktop Entry]\nName=Caf\xC3 Two\\sWords\n");
     write(system / "big.desktop", "[Desktop Entry]\nName=Big\nStartupWMClass=HugeClass\n" +
@@ -90,11 +91,6 @@ TEST_F(AppIdentityFixture, ReadsOnlyWhatADesktopFileCanHonestlySay) {
     huge.windowClass = "HugeClass";
     EXPECT_EQ(identity.bundleID(huge), std::nullopt);
     EXPECT_EQ(identity.displayName("big"), std::nullopt);
-
-    AppFacts garbled;
-    garbled.gtkApplicationID = "org.\xFF\xFE";
-    garbled.windowClass = "chromium";
-    EXPECT_EQ(identity.bundleID(garbled), "chromium");
 }
 
 TEST_F(AppIdentityFixture, ReadsTheFlatpakApplication) {
@@ -106,11 +102,63 @@ TEST_F(AppIdentityFixture, ReadsTheFlatpakApplication) {
     EXPECT_EQ(AppIdentity::flatpakID(proc.string(), 43), "");
 }
 
+// Any client sets _GTK_APPLICATION_ID on its windows; what is no application id names
+// nothing, and the application is told by its window class instead.
+TEST_F(AppIdentityFixture, TakesNoIllFormedApplicationID) {
+    const AppIdentity identity({user.string(), system.string()});
+    for (const std::string& id : std::vector<std::string>{
+             "org.example\xFF\xFE",
+             "org.\xC3\xA9"
+             "diteur.app",
+             "org.example.app\n", "mousepad", ".org.example", "org.example.", "org..example",
+             "org.example/../../app", "org example.app", "org." + std::string(252, 'a')}) {
+        AppFacts facts;
+        facts.gtkApplicationID = id;
+        facts.flatpakID = id;
+        facts.windowClass = "firefox-esr";
+        EXPECT_EQ(identity.bundleID(facts), "firefox-esr") << id;
+    }
+    for (const std::string& id :
+         std::vector<std::string>{"org.xfce.mousepad", "org.gnome.Text-Editor", "io.github.a_b.c9",
+                                  "org." + std::string(251, 'a')}) {
+        AppFacts facts;
+        facts.gtkApplicationID = id;
+        EXPECT_EQ(identity.bundleID(facts), id);
+    }
+}
+
 TEST(SystemWorkspacePortalTest, RecognisesTheDesktopPortals) {
     EXPECT_TRUE(SystemWorkspace::isPortal("/usr/libexec/xdg-desktop-portal-gtk"));
     EXPECT_TRUE(SystemWorkspace::isPortal("/usr/lib/xdg-desktop-portal-kde"));
     EXPECT_FALSE(SystemWorkspace::isPortal("/usr/libexec/xdg-desktop-portal"));
     EXPECT_FALSE(SystemWorkspace::isPortal(std::nullopt));
+}
+
+// Windows transient for each other's, as any client may make them: the chain is followed
+// past portals to the application they work for, and never loops.
+TEST(SystemWorkspacePortalTest, FollowsTransientWindowsPastPortalsAndNeverLoops) {
+    const auto follow = [](std::map<std::int32_t, std::int32_t> hosts,
+                           std::set<std::int32_t> portals) {
+        return SystemWorkspace::portalHost(
+            1,
+            [&](std::int32_t pid) -> std::optional<std::int32_t> {
+                const auto found = hosts.find(pid);
+                return found == hosts.end() ? std::nullopt : std::optional{found->second};
+            },
+            [&](std::int32_t pid) { return portals.contains(pid); });
+    };
+    EXPECT_EQ(follow({{1, 2}}, {1}), 2);
+    EXPECT_EQ(follow({{1, 2}, {2, 3}}, {1, 2}), 3);  // a portal's dialog over a portal's
+    EXPECT_EQ(follow({}, {1}), std::nullopt);
+    EXPECT_EQ(follow({{1, 2}, {2, 1}}, {1, 2}), std::nullopt);  // two portals, each other's
+    EXPECT_EQ(follow({{1, 1}}, {1}), std::nullopt);
+    std::map<std::int32_t, std::int32_t> chain;
+    std::set<std::int32_t> portals;
+    for (std::int32_t pid = 1; pid < 1000; ++pid) {
+        chain[pid] = pid + 1;
+        portals.insert(pid);
+    }
+    EXPECT_EQ(follow(chain, portals), std::nullopt);
 }
 
 }  // namespace

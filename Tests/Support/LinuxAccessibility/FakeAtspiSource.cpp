@@ -52,6 +52,8 @@ AtspiNode FakeAtspiSource::load(const nlohmann::json& object, AtspiNode parent,
     node.selectedRefs = object.value("selected", std::vector<std::int64_t>{});
     node.document = object.value("document", std::map<std::string, std::string>{});
     node.attributes = object.value("attributes", std::map<std::string, std::string>{});
+    if (object.contains("childCount"))
+        node.claimedChildCount = object["childCount"].get<std::int32_t>();
     node.parent = parent;
     node.application = application ? application : number;
     node.pid = pid;
@@ -220,7 +222,9 @@ AtspiNode FakeAtspiSource::parent(AtspiNode node) {
 }
 std::int32_t FakeAtspiSource::childCount(AtspiNode node) {
     const auto* found = at(node);
-    return found ? static_cast<std::int32_t>(found->children.size()) : 0;
+    if (!found)
+        return 0;
+    return found->claimedChildCount.value_or(static_cast<std::int32_t>(found->children.size()));
 }
 AtspiNode FakeAtspiSource::childAt(AtspiNode node, std::int32_t index) {
     const auto* found = at(node);

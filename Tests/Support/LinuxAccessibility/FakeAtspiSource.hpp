@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -14,7 +15,8 @@ namespace wayrune {
 
 // An accessibility bus that replays recorded trees (the form `AtspiTreeDump` writes): a
 // test loads the applications real dialogs left behind, changes them as the toolkit would
-// (a path button checked, a text typed, a window hidden) and sends their events.
+// (a path button checked, a text typed, a window hidden) and sends their events. An object
+// recorded with a "childCount" claims that many children, whatever it holds.
 class FakeAtspiSource final : public AtspiSource {
 public:
     // Adds a recorded application (its "pid" and windows); returns its object.
@@ -109,6 +111,7 @@ private:
         std::map<std::string, std::string> document;
         std::map<std::string, std::string> attributes;  // recorded as "attributes"
         std::vector<AtspiNode> children;
+        std::optional<std::int32_t> claimedChildCount;
         AtspiNode parent = 0;
         AtspiNode application = 0;
         std::int32_t pid = 0;
