@@ -152,7 +152,7 @@ TEST(MenuBarWindowHost, TheOnboardingUnderItsMenuBarHoldsEveryWidgetInEitherLang
     dependencies.updateService = std::make_shared<FakeUpdateService>(loop, clock);
     dependencies.permissionManager = std::make_shared<FakePermissionManager>(loop, clock);
     SettingsStoreHandle store(dependencies, SettingsCallbacks{});
-    ApplicationWindowHost inner(store.store());
+    ApplicationWindowHost inner(store.store(), loop);
     MenuBarWindowHost host(inner, ShellActions{});
     SettingsWindowController controller(store.store(), host);
     for (const auto language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
