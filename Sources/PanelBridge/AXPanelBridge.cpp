@@ -13,7 +13,9 @@ namespace wayrune {
 namespace {
 
 // The roles that take typed text.
-constexpr std::array<std::string_view, 3> textInputRoles{"AXTextField", "AXComboBox", "AXTextArea"};
+// A combo box is not among them: an editable one is typed into through its own text field,
+// and a toolkit sets the others' values itself as it builds a dialog.
+constexpr std::array<std::string_view, 2> textInputRoles{"AXTextField", "AXTextArea"};
 
 }  // namespace
 
@@ -229,7 +231,10 @@ void AXPanelBridge::handleObservation(const AXObservedEvent& event) {
         if (!hasDialog)
             return;
         const double now = clock.now();
-        if (isTextInput(event.node, event.pid))
+        // Only a changed text is typing: a toolkit moves the caret and selects the name's
+        // stem by itself as its dialog comes up, and the changes it made while building the
+        // dialog can reach us after we saw it.
+        if (name == "AXValueChanged" && isUserTextChange(event.node, event.pid))
             guard.recordTextActivity(event.pid, now);
         if (!guard.isSuppressed(now))
             scheduleRescan();
@@ -239,13 +244,16 @@ void AXPanelBridge::handleObservation(const AXObservedEvent& event) {
         scheduleRescan();
 }
 
-bool AXPanelBridge::isTextInput(const std::optional<AXNodeRef>& node, std::int32_t pid) {
+bool AXPanelBridge::isUserTextChange(const std::optional<AXNodeRef>& node, std::int32_t pid) {
     if (!node)
         return false;
     bool ownsDialog = false;
     for (const auto& [key, panel] : stateMachine.panels) {
-        if (panel.filenameNode == node)
-            return true;
+        if (panel.filenameNode == node) {
+            // The name the dialog came up with is nobody's typing.
+            const auto text = axDriver->readText(*node);
+            return !text || text->value != panel.info.initialFilename.value_or("");
+        }
         ownsDialog = ownsDialog || panel.pid == pid;
     }
     if (!isServicePID(pid) && !ownsDialog)

@@ -225,7 +225,9 @@ private:
                                    std::shared_ptr<BridgeCleanupBox> box, TrackedPanel panel,
                                    SaveProbe probe, CancelToken token, std::uint64_t serial);
 
-    bool isTextInput(const std::optional<AXNodeRef>& node, std::int32_t pid);
+    // Whether a changed value is a text the user may have typed: a text field of a dialog's
+    // process, its name field only once it holds another name than the dialog came up with.
+    bool isUserTextChange(const std::optional<AXNodeRef>& node, std::int32_t pid);
     std::set<std::int32_t> desiredPIDs() const;
     void debounceFired();
     void observeElement(const std::optional<AXNodeRef>& node, std::int32_t pid);

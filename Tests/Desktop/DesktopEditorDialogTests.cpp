@@ -14,9 +14,7 @@ std::vector<std::string> editor(std::vector<std::string> arguments) {
     return arguments;
 }
 
-// Waits for a confirmed Save to be told from a cancel every time (about one run in three
-// reports it unconfirmed).
-TEST_F(DesktopEditorDialogTest, DISABLED_ConfirmedSaveIsSeenWhileTheEditorStaysOpen) {
+TEST_F(DesktopEditorDialogTest, ConfirmedSaveIsSeenWhileTheEditorStaysOpen) {
     auto& app = launch(editor(
         {"--save", "--dir", (work / "x").string(), "--file", "report.txt", "--repeat", "2"}));
     ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(20));

@@ -39,6 +39,15 @@ inline double wallNow() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+// Folder names a jump must type as they are: Cyrillic and Chinese, which no Latin keyboard
+// map holds, more distinct characters than there are spare key codes to lend them, and
+// accented Latin letters beside plain ones.
+inline const std::vector<std::string>& nonAsciiFolderNames() {
+    static const std::vector<std::string> names{"Проекты 2026", "项目资料", "Café Résumé Ñoño",
+                                                "Съешь же ещё этих мягких французских булок"};
+    return names;
+}
+
 inline std::string describe(const JumpOutcome& outcome) {
     if (const auto* o = outcome.get<JumpOutcome::Succeeded>())
         return "succeeded " + o->directory;

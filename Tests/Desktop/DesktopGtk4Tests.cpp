@@ -154,9 +154,56 @@ TEST_F(DesktopGtk4Test, SaveJumpsWithTheFileNameKept) {
     EXPECT_EQ(gtk.printed(), target + "/report.txt\n");
 }
 
+TEST_F(DesktopGtk4Test, SaveJumpsIntoNonAsciiFoldersTypingEachCharacterAsItself) {
+    auto& gtk = launch(gtk4Fixture({"--save", "--dir", (work / "x").string(), "--file",
+                                    "report.txt", "--caption", "Save report"}));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    pause(settle);
+
+    // Every name in one path, one folder inside the other: characters the keyboard map
+    // lacks are typed through borrowed key codes, more of them than there are codes, and no
+    // character may arrive as another one's symbol.
+    auto folder = work;
+    for (const auto& name : nonAsciiFolderNames())
+        folder /= name;
+    const auto target = folder.string();
+    fs::create_directories(target);
+    auto run = spawn(loop, bridge->jump(panel.id, target, true, false));
+    ASSERT_TRUE(waitFor(20.0, [&] { return run.isDone(); }));
+    const auto outcome = run.result();
+    ASSERT_NE(outcome.get<JumpOutcome::Succeeded>(), nullptr)
+        << describe(outcome) << "; name field " << nameFieldText(gtk.processID());
+    EXPECT_EQ(outcome.get<JumpOutcome::Succeeded>()->directory, target);
+    EXPECT_EQ(nameFieldText(gtk.processID()), "report.txt");
+    pause(settle);
+
+    const auto window = fixtureWindow(gtk.processID());
+    ASSERT_TRUE(clickIn(gtk.processID(), find(window, "push button", "_Save Save")));
+    ASSERT_EQ(waitForExit(gtk, 3.0), 0);
+    EXPECT_EQ(gtk.printed(), target + "/report.txt\n");
+}
+
+TEST_F(DesktopGtk4Test, AnAutomaticJumpAsTheDialogAppearsLandsWithTheNameKept) {
+    // GTK 4 fills in and selects the name as it starts: nobody's typing.
+    auto& gtk = launch(gtk4Fixture({"--save", "--dir", (work / "x").string(), "--file",
+                                    "report.txt", "--caption", "Save report"}));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    const auto target = (work / "target").string();
+    auto run = spawn(loop, bridge->jump(panel.id, target, true, true));
+    ASSERT_TRUE(waitFor(8.0, [&] { return run.isDone(); }));
+    const auto outcome = run.result();
+    ASSERT_NE(outcome.get<JumpOutcome::Succeeded>(), nullptr)
+        << describe(outcome) << "; name field " << nameFieldText(gtk.processID());
+    EXPECT_EQ(nameFieldText(gtk.processID()), "report.txt");
+    pause(settle);
+    EXPECT_FALSE(gtk.hasExited()) << "printed " << gtk.printed();
+}
+
 TEST_F(DesktopGtk4Test, OpenJumpsIntoAFolderOfOneFileAndAcceptsNothing) {
-    auto& gtk = launch(gtk4Fixture({"--open", "--dir", (work / "x").string(), "--caption",
-                                    "Open report"}));
+    auto& gtk =
+        launch(gtk4Fixture({"--open", "--dir", (work / "x").string(), "--caption", "Open report"}));
     ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
     const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
     pause(settle);

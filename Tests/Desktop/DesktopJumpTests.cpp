@@ -55,6 +55,26 @@ struct DesktopJumpTest : DesktopFixture {
         return appeared.front().panel.currentDirectory;
     }
 
+    // Jumps the dialog into each non-ASCII folder in turn, the name kept every time; the
+    // last folder reached.
+    std::string jumpThroughNonAsciiFolders(const ActivePanelInfo& panel, std::int32_t pid) {
+        std::string target;
+        for (const auto& name : nonAsciiFolderNames()) {
+            target = (work / name).string();
+            fs::create_directories(target);
+            const auto outcome = run(bridge->jump(panel.id, target, true, false));
+            EXPECT_TRUE(outcome) << name;
+            if (!outcome)
+                return {};
+            EXPECT_NE(outcome->get<JumpOutcome::Succeeded>(), nullptr)
+                << name << ": " << describe(*outcome) << "; name field " << nameIn(pid);
+            EXPECT_EQ(reportedFolder(), target);
+            EXPECT_EQ(nameIn(pid), "report.txt") << name;
+            pause(settle);
+        }
+        return target;
+    }
+
     std::vector<std::string> zenitySave() {
         return {"zenity",      "--file-selection",
                 "--save",      "--title",
@@ -100,12 +120,13 @@ TEST_F(DesktopJumpTest, AnAutomaticJumpLandsInZenityOpenUntilTheUserSelectsAFile
     pause(settle);
     EXPECT_FALSE(zenity.hasExited()) << "the dialog accepted " << zenity.printed();
 
-    // The user clicks a file: that selection is theirs, and the next automatic jump keeps it.
+    // The user clicks a file: the user has started on the dialog, and no automatic jump
+    // takes that selection away.
     ASSERT_TRUE(click(findIn(fixtureWindow(zenity.processID()), "table cell", "b.txt")));
     pause(settle);
     const auto refused = run(bridge->jump(panel.id, (work / "x").string(), true));
     ASSERT_TRUE(refused);
-    EXPECT_EQ(describe(*refused), "failed: Folder changed or file selected");
+    EXPECT_EQ(describe(*refused), "cancelled: the user is typing");
     EXPECT_EQ(reportedFolder(), target);
 }
 
@@ -150,6 +171,28 @@ TEST_F(DesktopJumpTest, QtSaveLandsWithTheNameKeptAndSaveWritesThere) {
     EXPECT_FALSE(fs::exists(work / "x" / "report.txt"));
 }
 
+TEST_F(DesktopJumpTest, ZenitySaveJumpsIntoNonAsciiFoldersAndSavesThere) {
+    auto& zenity = launch(zenitySave());
+    const auto panel = appearedPanel();
+    const auto last = jumpThroughNonAsciiFolders(panel, zenity.processID());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(click(findIn(fixtureWindow(zenity.processID()), "push button", "OK")));
+    ASSERT_EQ(waitForExit(zenity, 3.0), 0);
+    EXPECT_EQ(zenity.printed(), last + "/report.txt\n");
+}
+
+TEST_F(DesktopJumpTest, QtSaveJumpsIntoNonAsciiFoldersAndSavesThere) {
+    auto& qt = launch({qtFixture(), "--save", "--dir", (work / "x").string(), "--file",
+                       "report.txt", "--caption", "Save report", "--write"});
+    const auto panel = appearedPanel();
+    const auto last = jumpThroughNonAsciiFolders(panel, qt.processID());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(click(findIn(fixtureWindow(qt.processID()), "push button", "Save")));
+    ASSERT_EQ(waitForExit(qt, 5.0), 0);
+    EXPECT_EQ(qt.printed(), last + "/report.txt\n");
+    EXPECT_TRUE(fs::exists(fs::path(last) / "report.txt"));
+}
+
 TEST_F(DesktopJumpTest, UndoBringsTheDialogBackToItsFirstFolder) {
     auto& zenity = launch(zenitySave());
     const auto panel = appearedPanel();
@@ -173,6 +216,67 @@ TEST_F(DesktopJumpTest, UndoBringsTheDialogBackToItsFirstFolder) {
     ASSERT_TRUE(click(findIn(fixtureWindow(zenity.processID()), "push button", "OK")));
     ASSERT_EQ(waitForExit(zenity, 3.0), 0);
     EXPECT_EQ(zenity.printed(), first + "/report.txt\n");
+}
+
+TEST_F(DesktopJumpTest, AnAutomaticJumpAsTheDialogAppearsLandsWithTheNameKept) {
+    // The program jumps as soon as it sees the dialog, while GTK may still be loading the
+    // folder it opened in; the dialog's own start is nobody's typing.
+    auto& zenity = launch(zenitySave());
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    const auto target = (work / "target").string();
+    const auto outcome = run(bridge->jump(panel.id, target, true));
+    ASSERT_TRUE(outcome);
+    ASSERT_NE(outcome->get<JumpOutcome::Succeeded>(), nullptr)
+        << describe(*outcome) << "; name field " << nameIn(zenity.processID());
+    EXPECT_EQ(reportedFolder(), target);
+    EXPECT_EQ(nameIn(zenity.processID()), "report.txt");
+
+    pause(settle);
+    ASSERT_TRUE(click(findIn(fixtureWindow(zenity.processID()), "push button", "OK")));
+    ASSERT_EQ(waitForExit(zenity, 3.0), 0);
+    EXPECT_EQ(zenity.printed(), target + "/report.txt\n");
+}
+
+TEST_F(DesktopJumpTest, WhatTheUserDidSinceTheDialogAppearedCallsOffAnAutomaticJump) {
+    // However long ago: a click into the name field, or a path half typed there.
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> keys;
+        const char* typed;  // what the name then holds, wherever the click put the caret
+    };
+    const std::vector<Case> cases{
+        {"a click", {}, "report.txt"},
+        {"a half-typed path", {{"d"}, {"r"}, {"a"}, {"slash"}, {"p"}}, "dra/p"},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const auto& [what, keys, typed] = cases[index];
+        SCOPED_TRACE(what);
+        auto& zenity = launch(zenitySave());
+        ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline, index + 1));
+        const auto panel = eventsOf<PanelEvent::Appeared>().back().panel;
+        pause(settle);
+        const auto field =
+            testBus.findDescendant(fixtureWindow(zenity.processID()),
+                                   {AccessibleState::editable, AccessibleState::showing}, {"text"});
+        ASSERT_TRUE(click(field));
+        for (const auto& key : keys)
+            ASSERT_TRUE(pressKeys(key));
+        ASSERT_TRUE(waitFor(2.0, [&] {
+            return nameIn(zenity.processID()).find(typed) != std::string::npos;
+        })) << nameIn(zenity.processID());
+        const auto name = nameIn(zenity.processID());
+        pause(bridge->typingGuardInterval() + 0.5);
+
+        const auto outcome = run(bridge->jump(panel.id, (work / "target").string(), true));
+        ASSERT_TRUE(outcome);
+        EXPECT_NE(outcome->get<JumpOutcome::CancelledUserTyping>(), nullptr) << describe(*outcome);
+        pause(settle);
+        EXPECT_TRUE(eventsOf<PanelEvent::DirectoryChanged>().empty());
+        EXPECT_FALSE(zenity.hasExited()) << "the dialog accepted " << zenity.printed();
+        EXPECT_EQ(nameIn(zenity.processID()), name);
+        EXPECT_FALSE(fs::exists(work / "x" / "dra")) << "nothing saved at the half-typed path";
+    }
 }
 
 TEST_F(DesktopJumpTest, TheUserTypingInTheDialogCallsOffAnAutomaticJump) {

@@ -143,4 +143,34 @@ std::optional<ScreenRect> frameWindowOf(std::int32_t pid) {
     return frame;
 }
 
+bool moveNewestWindowOf(std::int32_t pid, int x, int y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const auto root = DefaultRootWindow(display);
+    unsigned long windows[256];
+    unsigned long count = 256;
+    firstValue(display, root, XInternAtom(display, "_NET_CLIENT_LIST", False), windows, &count);
+    const Atom wmPID = XInternAtom(display, "_NET_WM_PID", False);
+    bool sent = false;
+    for (unsigned long i = count; i-- > 0 && !sent;) {
+        if (firstValue(display, windows[i], wmPID) != static_cast<unsigned long>(pid))
+            continue;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = windows[i];
+        event.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+        event.xclient.format = 32;
+        // Static gravity off (NorthWest), x and y given, the source a pager (2).
+        event.xclient.data.l[0] = (1 << 8) | (1 << 9) | (2 << 12) | 1;
+        event.xclient.data.l[1] = x;
+        event.xclient.data.l[2] = y;
+        sent = XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                          &event) != 0;
+    }
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
 }  // namespace wayrune::desktoptest

@@ -2,7 +2,7 @@
 # A GTK 3 "editor" whose Open and Save dialogs carry the extra combo boxes text editors add
 # (character encoding and line ending), for the desktop and program tests:
 #   gtk3-editor-dialog.py --save|--open --dir <folder> [--dir <folder>...] [--file <name>]
-#                         [--caption <text>] [--repeat <n>]
+#                         [--caption <text>] [--repeat <n>] [--app-id <name>]
 # Each accepted dialog prints the chosen path and, for a Save, writes the file, as an editor
 # does. With --repeat it shows the next dialog (same mode and name, in the next --dir when
 # there is one) once the previous one closed and a line was read from standard input, and
@@ -65,6 +65,23 @@ def show(args, folder, parent):
     return 0
 
 
+def wait_for_line():
+    # Reads the next line of standard input while GTK's loop runs on, as an editor stays
+    # responsive between two dialogs (an application that stops answering the
+    # accessibility bus is taken for hung). False at the end of the input.
+    loop = GLib.MainLoop()
+    got = {"line": ""}
+
+    def readable(channel, condition):
+        got["line"] = sys.stdin.readline()
+        loop.quit()
+        return False
+
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, readable)
+    loop.run()
+    return bool(got["line"])
+
+
 def main():
     parser = argparse.ArgumentParser()
     mode = parser.add_mutually_exclusive_group(required=True)
@@ -74,10 +91,11 @@ def main():
     parser.add_argument("--file", default="")
     parser.add_argument("--caption", default="GTK 3 Editor")
     parser.add_argument("--repeat", type=int, default=1)
+    parser.add_argument("--app-id", default="wayrune-gtk3-editor")
     args = parser.parse_args()
 
     # Its windows' class, so the workspace can tell the application by name.
-    GLib.set_prgname("wayrune-gtk3-editor")
+    GLib.set_prgname(args.app_id)
     # A main window, as an editor has, that the dialogs are transient for.
     window = Gtk.Window(title=args.caption + " — document")
     window.set_default_size(420, 200)
@@ -87,7 +105,7 @@ def main():
     for index in range(args.repeat):
         if index > 0:
             print("ready", flush=True)
-            if not sys.stdin.readline():
+            if not wait_for_line():
                 return 1
         status = show(args, args.dir[min(index, len(args.dir) - 1)], window)
         if status != 0:

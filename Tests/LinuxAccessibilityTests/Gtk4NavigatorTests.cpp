@@ -113,6 +113,30 @@ TEST_F(Gtk4NavigatorTest, NeverPressesReturnOnTextItDidNotType) {
     EXPECT_TRUE(std::find(keys.begin(), keys.end(), "return") == keys.end());
 }
 
+TEST_F(Gtk4NavigatorTest,
+       TypesMoreCharactersThanSpareKeysInPiecesEachOnceTheFieldShowsItsPredecessors) {
+    load("gtk4-save");
+    // GTK appends each piece; with two spare key codes, at most two different characters
+    // beyond ASCII go out before the field shows them.
+    std::string shown;
+    onType = [&](AtspiNode field, const std::string& text) {
+        shown = keys.size() == 2 ? text : shown + text;
+        source.setTextValue(field, shown);
+    };
+    auto twoSpareKeys = keyboard();
+    twoSpareKeys.distinctCharactersInFlight = 2;
+    EXPECT_TRUE(Gtk4Navigator::navigate(source, *dialog, "/tmp/Щука щука", twoSpareKeys));
+    EXPECT_EQ(keys, (std::vector<std::string>{"ctrl+a", "type /tmp/Щу", "type ка ", "type щу",
+                                              "type ка/", "return"}));
+
+    // A dialog that has not shown a piece gets no more: the next one could take its codes.
+    keys.clear();
+    source.setTextValue(dialog->nameField, "report.txt");
+    onType = [&](AtspiNode, const std::string&) {};
+    EXPECT_FALSE(Gtk4Navigator::navigate(source, *dialog, "/tmp/Щука", twoSpareKeys));
+    EXPECT_EQ(keys, (std::vector<std::string>{"ctrl+a", "type /tmp/Щу"}));
+}
+
 TEST_F(Gtk4NavigatorTest, OpenTypesTheFolderWithoutASlashIntoTheLocationEntry) {
     // The location entry Control+L shows: a focused editable text in the dialog.
     auto recorded = recordedTree("gtk4-open");

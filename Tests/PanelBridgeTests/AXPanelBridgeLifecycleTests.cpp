@@ -133,7 +133,12 @@ TEST_F(LifecycleTest, ValueChangesCauseRescansOnlyForTrackedDialogsOutsideTheBri
     EXPECT_FALSE(bridge->cleanupBox().hasDebounceTimer());
     bridge->typing().endSuppression(clock.now());
 
+    // The name the dialog came up with, reported late by its toolkit: nobody's typing.
     clock.advance(1);
+    bridge->handleObservation({editor, "AXValueChanged", AXNodeRef::element(d.nameField)});
+    EXPECT_TRUE(bridge->typing().textActivity.empty()) << "the name it came up with";
+
+    world.setAttribute(d.nameField, "AXValue", AXText{"Report 2.txt"});
     bridge->handleObservation({editor, "AXValueChanged", AXNodeRef::element(d.nameField)});
     EXPECT_EQ(bridge->typing().textActivity.at(editor), clock.now());
     EXPECT_TRUE(bridge->cleanupBox().hasDebounceTimer());

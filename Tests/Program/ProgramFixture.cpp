@@ -48,14 +48,6 @@ void ProgramFixture::SetUp() {
         fs::create_directories(programHome / folder);
     fs::permissions(programHome / "runtime", fs::perms::owner_all);
 
-    // The stored settings of a user who finished the onboarding and checks for updates by
-    // hand; verbose, so a failure's log tells what the program saw.
-    nlohmann::json settings = {
-        {"checkForUpdatesAutomatically", false}, {"verboseLogging", true}, {"appLanguage", "en"}};
-    const nlohmann::json defaults = {{"com.wayrune.app.onboardingCompleted.v1", true},
-                                     {"com.wayrune.app.settings.v1", settings}};
-    fs::create_directories(programHome / "config" / "com.wayrune.app");
-    std::ofstream(programHome / "config" / "com.wayrune.app" / "defaults.json") << defaults.dump(2);
     // The fixture applications are installed as a user's applications are: by a desktop
     // entry, which names them and gives them their identity.
     installDesktopEntry("wayrune-gtk3-editor", "GTK 3 Editor");
@@ -79,6 +71,10 @@ void ProgramFixture::TearDown() {
 }
 
 bool ProgramFixture::startProgram() {
+    const nlohmann::json defaults = {{"com.wayrune.app.onboardingCompleted.v1", true},
+                                     {"com.wayrune.app.settings.v1", settings}};
+    fs::create_directories(programHome / "config" / "com.wayrune.app");
+    std::ofstream(programHome / "config" / "com.wayrune.app" / "defaults.json") << defaults.dump(2);
     std::vector<std::string> environment;
     const std::vector<std::pair<std::string, fs::path>> own = {
         {"HOME", programHome},

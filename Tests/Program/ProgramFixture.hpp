@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "DesktopFixture.hpp"
 #include "DesktopWindows.hpp"
@@ -86,6 +87,12 @@ protected:
 
     // The program's viewable windows on the X server.
     std::vector<ScreenRect> programWindows() const;
+
+    // The stored settings the program starts with (changed before `startProgram`): those
+    // of a user who finished the onboarding and checks for updates by hand, verbose, so a
+    // failure's log tells what the program saw.
+    nlohmann::json settings = {
+        {"checkForUpdatesAutomatically", false}, {"verboseLogging", true}, {"appLanguage", "en"}};
 
     // The test's own folder (inside the session's HOME) and the program's HOME in it.
     fs::path work;

@@ -18,7 +18,7 @@ class ProgramGtk3 : public ProgramFixture {};
 // GTK's; none of them is the dialog's location.
 // Waits for the running program to take the click on Save for a confirmation (it reports
 // this dialog dismissed unconfirmed, so nothing is learned).
-TEST_F(ProgramGtk3, DISABLED_LearnsASaveAndReturnsTheNextDialogThereKeepingTheName) {
+TEST_F(ProgramGtk3, LearnsASaveAndReturnsTheNextDialogThereKeepingTheName) {
     const auto start = work / "Start";
     const auto learned = work / "Notes de réunion Ω été";
     fs::create_directories(start);
@@ -35,7 +35,8 @@ TEST_F(ProgramGtk3, DISABLED_LearnsASaveAndReturnsTheNextDialogThereKeepingTheNa
     ASSERT_TRUE(waitFor(10, [&] {
         return gtk3ShownFolderName(dialog) == learned.filename().string();
     })) << gtk3ShownFolderName(dialog).value_or("-");
-    // The user saves where the dialog opened.
+    // The user sees the bar come up beside the dialog, and saves where the dialog opened.
+    ASSERT_TRUE(waitFor(10, [&] { return !programWindows().empty(); }));
     const auto save = findIn(dialog, "push button", "Save");
     ASSERT_NE(save, 0);
     ASSERT_TRUE(click(save));
@@ -67,7 +68,8 @@ TEST_F(ProgramGtk3, DISABLED_LearnsASaveAndReturnsTheNextDialogThereKeepingTheNa
     RecordProperty(
         "seconds_to_learned_folder",
         std::to_string(std::chrono::duration<double>(SteadyClock::now() - shown).count()));
-    EXPECT_EQ(gtk3FileName(dialog), "report.txt");
+    EXPECT_TRUE(waitFor(5, [&] { return gtk3FileName(dialog) == "report.txt"; }))
+        << "name: " << gtk3FileName(dialog).value_or("-");
 
     // The bar is up beside the dialog, with the undo of that jump.
     AtspiNode undo = 0;
@@ -78,10 +80,15 @@ TEST_F(ProgramGtk3, DISABLED_LearnsASaveAndReturnsTheNextDialogThereKeepingTheNa
                         }))
         << "program windows: " << programWindows().size();
     ASSERT_TRUE(click(undo));
-    EXPECT_TRUE(
-        waitFor(10, [&] { return gtk3ShownFolderName(dialog) == start.filename().string(); }))
-        << "shown: " << gtk3ShownFolderName(dialog).value_or("-");
-    EXPECT_EQ(gtk3FileName(dialog), "report.txt");
+    // Back where the dialog opened, the name as it was (GTK puts a file's name there
+    // when it selects that file in the folder it enters).
+    EXPECT_TRUE(waitFor(10,
+                        [&] {
+                            return gtk3ShownFolderName(dialog) == start.filename().string() &&
+                                   gtk3FileName(dialog) == "report.txt";
+                        }))
+        << "shown: " << gtk3ShownFolderName(dialog).value_or("-")
+        << ", name: " << gtk3FileName(dialog).value_or("-");
 
     const auto cancel = findIn(dialog, "push button", "Cancel");
     ASSERT_NE(cancel, 0);

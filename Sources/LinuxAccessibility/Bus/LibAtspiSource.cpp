@@ -612,7 +612,7 @@ void LibAtspiSource::readAhead(const std::vector<std::pair<AtspiNode, ReadAhead>
         entry.object = object;
         // What is known already, or answered a moment ago, is not asked again.
         const auto ask = [&](bool wanted, const auto& recent, const char* method) {
-            return wanted && !recent.has(node, now)
+            return wanted && !recent.has(entry.node, now)
                        ? batch.add(bus, destination, path, ATSPI_DBUS_INTERFACE_ACCESSIBLE, method)
                        : std::nullopt;
         };

@@ -231,9 +231,12 @@ X11Session::X11Session(Post post) : post(std::move(post)), keys(std::make_shared
 }
 
 X11Session::~X11Session() {
-    if (queries && spareKeyCode > 0) {
+    if (queries && !spareKeys.empty()) {
         KeySym none = NoSymbol;
-        XChangeKeyboardMapping(queries->display, spareKeyCode, 1, &none, 1);
+        for (const auto& spare : spareKeys) {
+            if (spare.symbol != NoSymbol)
+                XChangeKeyboardMapping(queries->display, spare.code, 1, &none, 1);
+        }
         XSync(queries->display, False);
     }
     {
@@ -404,7 +407,9 @@ bool X11Session::syncInput(std::chrono::milliseconds bound) {
 std::pair<unsigned char, bool> X11Session::keyCodeFor(unsigned long symbol) {
     Display* display = queries->display;
     const KeyCode code = XKeysymToKeycode(display, symbol);
-    if (code == 0 || code == spareKeyCode)
+    const bool spare = std::any_of(spareKeys.begin(), spareKeys.end(),
+                                   [&](const SpareKey& key) { return key.code == code; });
+    if (code == 0 || spare)
         return {0, false};
     if (XkbKeycodeToKeysym(display, code, 0, 0) == symbol)
         return {code, false};
@@ -413,37 +418,54 @@ std::pair<unsigned char, bool> X11Session::keyCodeFor(unsigned long symbol) {
     return {0, false};
 }
 
-unsigned char X11Session::remapSpareKeyCode(unsigned long symbol) {
+void X11Session::findSpareKeyCodes() {
+    spareKeysSearched = true;
     Display* display = queries->display;
-    if (spareKeyCode == 0) {
-        spareKeyCode = -1;
-        int low = 0;
-        int high = 0;
-        XDisplayKeycodes(display, &low, &high);
-        int perCode = 0;
-        KeySym* map =
-            XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
-        if (map) {
-            // The highest free code: the low ones are the keyboard's real keys.
-            for (int code = high; code >= low && spareKeyCode < 0; --code) {
-                bool empty = true;
-                for (int level = 0; level < perCode; ++level)
-                    empty = empty && map[(code - low) * perCode + level] == NoSymbol;
-                if (empty)
-                    spareKeyCode = code;
-            }
-            XFree(map);
-        }
+    int low = 0;
+    int high = 0;
+    XDisplayKeycodes(display, &low, &high);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    if (!map)
+        return;
+    // The free codes from the highest down: the low ones are the keyboard's real keys.
+    for (int code = high; code >= low; --code) {
+        bool empty = true;
+        for (int level = 0; level < perCode; ++level)
+            empty = empty && map[(code - low) * perCode + level] == NoSymbol;
+        if (empty)
+            spareKeys.push_back({static_cast<unsigned char>(code), NoSymbol, 0});
     }
-    if (spareKeyCode < 0)
+    XFree(map);
+}
+
+std::size_t X11Session::spareKeyCodeCount() {
+    if (!queries || !xtest)
         return 0;
-    // Both levels carry the symbol, so a held Shift cannot change it. The mapping stays
-    // until the next remap: a client that has not read the key yet would otherwise see
-    // the old symbol.
+    if (!spareKeysSearched)
+        findSpareKeyCodes();
+    return spareKeys.size();
+}
+
+unsigned char X11Session::spareKeyCodeFor(unsigned long symbol) {
+    if (!spareKeysSearched)
+        findSpareKeyCodes();
+    if (spareKeys.empty())
+        return 0;
+    const auto carrying = std::find_if(spareKeys.begin(), spareKeys.end(),
+                                       [&](const SpareKey& key) { return key.symbol == symbol; });
+    if (carrying != spareKeys.end())
+        return carrying->code;
+    // A code never pressed, else the one pressed longest ago. Both levels carry the symbol,
+    // so a held Shift cannot change it; the mapping stays until the code is lent again.
+    auto& lent = *std::min_element(
+        spareKeys.begin(), spareKeys.end(),
+        [](const SpareKey& a, const SpareKey& b) { return a.lastPressed < b.lastPressed; });
     std::array<KeySym, 2> levels{symbol, symbol};
-    XChangeKeyboardMapping(display, spareKeyCode, 2, levels.data(), 1);
-    XSync(display, False);
-    return static_cast<unsigned char>(spareKeyCode);
+    XChangeKeyboardMapping(queries->display, lent.code, 2, levels.data(), 1);
+    XSync(queries->display, False);
+    lent.symbol = symbol;
+    return lent.code;
 }
 
 bool X11Session::postKey(const std::vector<unsigned long>& modifiers, unsigned long symbol) {
@@ -459,10 +481,15 @@ bool X11Session::postKey(const std::vector<unsigned long>& modifiers, unsigned l
     }
     auto [code, shifted] = keyCodeFor(symbol);
     if (code == 0) {
-        code = remapSpareKeyCode(symbol);
+        code = spareKeyCodeFor(symbol);
         shifted = false;
         if (code == 0)
             return false;
+    }
+    ++keysPosted;
+    for (auto& spare : spareKeys) {
+        if (spare.code == code)
+            spare.lastPressed = keysPosted;
     }
     if (shifted) {
         const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);

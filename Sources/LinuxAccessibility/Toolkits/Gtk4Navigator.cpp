@@ -1,6 +1,8 @@
 #include "LinuxAccessibility/Toolkits/Gtk4Navigator.hpp"
 
 #include <chrono>
+#include <set>
+#include <vector>
 
 #include "LinuxAccessibility/Toolkits/Gtk4Toolkit.hpp"
 
@@ -51,14 +53,55 @@ bool startsWith(const AtspiText& text, const std::string& typed) {
     return text.text.starts_with(typed);
 }
 
+// `text` cut between characters into pieces of at most `limit` different characters
+// beyond ASCII each (UTF-8: a character's bytes after its first are 10xxxxxx).
+std::vector<std::string> piecesOf(const std::string& text, std::size_t limit) {
+    std::vector<std::string> pieces(1);
+    std::set<std::string> beyondASCII;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        std::string character = text.substr(at, end - at);
+        if (limit > 0 && static_cast<unsigned char>(character.front()) >= 0x80 &&
+            !beyondASCII.contains(character)) {
+            if (beyondASCII.size() == limit) {
+                pieces.emplace_back();
+                beyondASCII.clear();
+            }
+            beyondASCII.insert(character);
+        }
+        pieces.back() += character;
+        at = end;
+    }
+    return pieces;
+}
+
+// Types `typed` over the entry's whole text, piece by piece, each once the entry shows
+// the ones before; the entry's text then, which starts with `typed` unless a key was lost.
+std::optional<AtspiText> typeOver(AtspiSource& source, AtspiNode entry, const std::string& typed,
+                                  const Gtk4Keyboard& keyboard) {
+    if (!keyboard.selectAll())
+        return std::nullopt;
+    std::string sent;
+    std::optional<AtspiText> text;
+    for (const auto& piece : piecesOf(typed, keyboard.distinctCharactersInFlight)) {
+        if (!keyboard.type(piece))
+            return std::nullopt;
+        sent += piece;
+        text = readUntil(source, entry, keyboard, typingDeadline,
+                         [&](const AtspiText& t) { return startsWith(t, sent); });
+        if (!text || !startsWith(*text, sent))
+            return text;
+    }
+    return text;
+}
+
 // Types `typed` over the entry's whole text and presses Return once the entry holds
 // exactly that.
 bool typeAndConfirm(AtspiSource& source, AtspiNode entry, const std::string& typed,
                     const Gtk4Keyboard& keyboard) {
-    if (!keyboard.selectAll() || !keyboard.type(typed))
-        return false;
-    auto text = readUntil(source, entry, keyboard, typingDeadline,
-                          [&](const AtspiText& t) { return startsWith(t, typed); });
+    auto text = typeOver(source, entry, typed, keyboard);
     if (!text || !startsWith(*text, typed))
         return false;
     // The inline completion comes once GTK has listed the folder.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,10 @@ struct Gtk4Keyboard {
     std::function<bool()> confirm;         // Return
     // Gives the dialog's process the time to take in what was sent.
     std::function<void(double seconds)> wait;
+    // How many different characters beyond ASCII `type` can send before the dialog must
+    // have read them (those the keyboard map lacks borrow key codes, which are few); the
+    // text is typed in pieces of at most that many. Zero: no limit.
+    std::size_t distinctCharactersInFlight = 0;
 
     bool isComplete() const {
         return selectAll && showLocation && type && deleteBackward && confirm && wait;

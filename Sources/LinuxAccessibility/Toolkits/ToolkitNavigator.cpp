@@ -12,6 +12,14 @@ namespace {
 // a chooser that has not shown it by then is not waited for any longer.
 constexpr auto locationEntryDeadline = std::chrono::milliseconds(500);
 constexpr auto locationEntryPoll = std::chrono::milliseconds(4);
+// A field reads back what was set into it at once, or not at all (a key of the user's
+// came between).
+constexpr auto readBackDeadline = std::chrono::milliseconds(300);
+// GTK 3 ignores the activation of its Save dialog's name field while it still loads the
+// folder it shows, and leaves the path in the field: how long one activation is given to
+// take, and how many are tried.
+constexpr auto gtk3ActivationDeadline = std::chrono::milliseconds(400);
+constexpr int gtk3Activations = 4;
 
 // The folder without trailing slashes; "/" stays "/".
 std::string withoutTrailingSlash(std::string folder) {
@@ -29,8 +37,51 @@ bool hasAction(AtspiSource& source, AtspiNode node, std::string_view action) {
     return std::find(actions.begin(), actions.end(), action) != actions.end();
 }
 
+// Reads the field until `done` holds for its text or `deadline` passes; whether it held.
+template <class Done>
+bool readUntil(AtspiSource& source, AtspiNode field, std::chrono::milliseconds within, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        const auto text = source.text(field);
+        if (text && done(text->text))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(locationEntryPoll);
+    }
+}
+
+// Whether the field holds exactly `written`. Activating a field or pressing an accept
+// button over anything else (a key of the user's after what was written) could accept
+// the dialog with that text as a file name.
+bool holdsExactly(AtspiSource& source, AtspiNode field, const std::string& written) {
+    return readUntil(source, field, readBackDeadline,
+                     [&](const std::string& text) { return text == written; });
+}
+
 bool setAndActivate(AtspiSource& source, AtspiNode entry, const std::string& text) {
-    return entry && source.setTextContents(entry, text) && source.doAction(entry, "activate");
+    return entry && source.setTextContents(entry, text) && holdsExactly(source, entry, text) &&
+           source.doAction(entry, "activate");
+}
+
+// GTK 3 Save: the field activated once it reads the folder, and again while GTK leaves
+// the folder in it untaken. Taken, GTK empties the field.
+bool navigateGtk3Save(AtspiSource& source, const RecognisedDialog& dialog,
+                      const std::string& folder) {
+    const auto written = withTrailingSlash(folder);
+    if (!source.setTextContents(dialog.nameField, written))
+        return false;
+    for (int activation = 0; activation < gtk3Activations; ++activation) {
+        if (!holdsExactly(source, dialog.nameField, written) ||
+            !source.doAction(dialog.nameField, "activate")) {
+            return false;
+        }
+        if (readUntil(source, dialog.nameField, gtk3ActivationDeadline,
+                      [&](const std::string& text) { return text != written; })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The location entry of a GTK 3 Open dialog once it is on screen; 0 when it did not come.
@@ -63,8 +114,10 @@ bool navigateGtk3Open(AtspiSource& source, const RecognisedDialog& dialog,
 }
 
 bool navigateQt(AtspiSource& source, const RecognisedDialog& dialog, const std::string& folder) {
+    const auto written = withTrailingSlash(folder);
     if (!dialog.nameField || !dialog.okButton ||
-        !source.setTextContents(dialog.nameField, withTrailingSlash(folder))) {
+        !source.setTextContents(dialog.nameField, written) ||
+        !holdsExactly(source, dialog.nameField, written)) {
         return false;
     }
     for (const std::string_view action : {"Press", "click", "press"}) {
@@ -100,7 +153,7 @@ bool navigate(AtspiSource& source, const RecognisedDialog& dialog, const std::st
         return false;
     switch (dialog.toolkit) {
         case DialogToolkit::gtk3:
-            return dialog.save ? setAndActivate(source, dialog.nameField, withTrailingSlash(target))
+            return dialog.save ? navigateGtk3Save(source, dialog, target)
                                : navigateGtk3Open(source, dialog, target);
         case DialogToolkit::qt:
             return navigateQt(source, dialog, target);

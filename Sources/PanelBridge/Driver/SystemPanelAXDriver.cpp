@@ -14,8 +14,8 @@
 #include "LinuxAccessibility/Bus/CachingAtspiSource.hpp"
 #include "LinuxAccessibility/Bus/LibAtspiSource.hpp"
 #include "LinuxAccessibility/Bus/SelfRoutingAtspiSource.hpp"
-#include "LinuxAccessibility/Toolkits/ToolkitNavigator.hpp"
 #include "LinuxAccessibility/Session/XKeyMapping.hpp"
+#include "LinuxAccessibility/Toolkits/ToolkitNavigator.hpp"
 #include "PanelBridge/Detection/PanelLexicon.hpp"
 #include "PanelBridge/Driver/AXName.hpp"
 #include "PanelBridge/Input/KeyCodes.hpp"
@@ -660,7 +660,9 @@ Gtk4Keyboard SystemPanelAXDriver::navigatorKeyboard() {
             [](double seconds) {
                 // The dialog's process answers on its own: a short block of this loop.
                 std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-            }};
+            },
+            // Every character beyond ASCII may need a spare key code of its own.
+            std::max<std::size_t>(1, x11 ? x11->spareKeyCodeCount() : 1)};
 }
 
 std::int32_t SystemPanelAXDriver::setSheetValue(AtspiNode node, std::string_view attribute,

@@ -68,6 +68,27 @@ bool FilenameProtection::isUserTyping(const Uuid& panelID, double within) {
     return true;
 }
 
+bool FilenameProtection::hasUserActedSinceAppeared(const Uuid& panelID) {
+    const auto panel = host_.machine().panel(panelID);
+    if (!panel)
+        return false;
+    const double appearedAt = panel->info.appearedAt;
+    const double now = clock_.now();
+    const TypingGuard guard = host_.typing();
+    if (const auto text = guard.textActivity.find(panel->pid); text != guard.textActivity.end()) {
+        if (text->second > appearedAt)
+            return true;
+    }
+    const auto actedAfterAppearing = [&](double secondsAgo) {
+        if (!std::isfinite(secondsAgo) || secondsAgo < 0)
+            return false;
+        const double at = now - secondsAgo;
+        return at > appearedAt && !guard.isSuppressed(at) && !guard.isNearSyntheticKey(at);
+    };
+    return actedAfterAppearing(driver_.secondsSinceLastKeyDown()) ||
+           actedAfterAppearing(driver_.secondsSinceLastMouseUp());
+}
+
 bool FilenameProtection::restore(const FilenameSnapshot& snapshot,
                                  const std::optional<AXNodeRef>& node,
                                  const std::function<bool()>& isCurrent) {
@@ -85,6 +106,14 @@ bool FilenameProtection::restore(const FilenameSnapshot& snapshot,
     }
     const auto after = driver_.readText(*node);
     return after && after->value == snapshot.value;
+}
+
+void FilenameProtection::restoreText(const FilenameSnapshot& snapshot, const AXNodeRef& node) {
+    if (node.isMock())
+        return;
+    const auto before = driver_.readText(node);
+    if (before && before->value != snapshot.value)
+        driver_.setValue(node, snapshot.value);
 }
 
 }  // namespace wayrune

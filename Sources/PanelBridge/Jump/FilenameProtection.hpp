@@ -33,12 +33,23 @@ public:
     // dialog or an interval that is not positive.
     bool isUserTyping(const Uuid& panelID, double within);
 
+    // Whether the user has acted in the session since the dialog appeared, however long
+    // ago: a key press or a release of the mouse button (neither of them the bridge's own
+    // nor inside a jump's suppression), or a text change in the dialog's process. What came
+    // before the dialog appeared (the shortcut that opened it) does not count. An automatic
+    // jump is called off by any of it: the user has started on the dialog. False for an
+    // untracked dialog.
+    bool hasUserActedSinceAppeared(const Uuid& panelID);
+
     // Writes the snapshot back into the file-name field (its text only when it differs,
     // then focus and selection) while `isCurrent` holds; true when the field reads back
     // the snapshot's text. Nothing is written while the dialog is not current, and a mock
     // node is only read.
     bool restore(const FilenameSnapshot& snapshot, const std::optional<AXNodeRef>& node,
                  const std::function<bool()>& isCurrent);
+    // Writes only the snapshot's text back, when the field holds another, without focus or
+    // selection: for a dialog that is no longer in front. A mock node is left alone.
+    void restoreText(const FilenameSnapshot& snapshot, const AXNodeRef& node);
 
 private:
     PanelNavigationHost& host_;

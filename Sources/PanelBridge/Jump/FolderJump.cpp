@@ -172,7 +172,8 @@ Task<JumpOutcome> FolderJump::jump(Uuid panelID, std::string requested, bool pro
     if (!PathUtilities::isDirectoryAvailable(target) || !canBeTyped(target))
         co_return JumpOutcome::targetUnavailable(target);
 
-    if (respectTypingGuard && protection_.isUserTyping(panelID, host_.typingGuardInterval())) {
+    if (respectTypingGuard && (protection_.isUserTyping(panelID, host_.typingGuardInterval()) ||
+                               protection_.hasUserActedSinceAppeared(panelID))) {
         co_return JumpOutcome::cancelledUserTyping();
     }
     if (!host_.jumpsInProgress().empty())
@@ -307,8 +308,24 @@ Task<FolderJump::NavigationResult> FolderJump::navigate(Uuid panelID, std::strin
     // typing; the window closes a grace period after the navigation ends, however it ends.
     host_.typing().beginSuppression(clock_.now());
     const NavigationResult result = co_await drive(nav);
+    if (result.kind == NavigationResult::Kind::failed)
+        putFilenameBack(nav);
     host_.typing().endSuppression(clock_.now() + host_.tuning().suppressionGrace);
     co_return result;
+}
+
+void FolderJump::putFilenameBack(const Navigation& nav) {
+    // A failed jump may leave the folder's path in the name field, or the field emptied
+    // by a dialog that went there anyway: the user's name goes back either way.
+    if (!nav.snapshot || !nav.filenameNode || !host_.machine().panel(nav.panelID))
+        return;
+    if (isCurrent(nav)) {
+        protection_.restore(*nav.snapshot, nav.filenameNode,
+                            [this, &nav] { return isCurrent(nav); });
+        return;
+    }
+    // Behind another window only the text: taking the focus would bring the dialog forward.
+    protection_.restoreText(*nav.snapshot, *nav.filenameNode);
 }
 
 Task<std::optional<FolderJump::NavigationResult>> FolderJump::checkBeforePressing(Navigation& nav) {
@@ -363,7 +380,8 @@ Task<std::optional<FolderJump::NavigationResult>> FolderJump::checkBeforePressin
 
     if (!isCurrent(nav))
         co_return nav.lostFocusResult();
-    if (nav.automatic && protection_.isUserTyping(nav.panelID, host_.typingGuardInterval())) {
+    if (nav.automatic && (protection_.isUserTyping(nav.panelID, host_.typingGuardInterval()) ||
+                          protection_.hasUserActedSinceAppeared(nav.panelID))) {
         co_return NavigationResult::failed(L10n("Typing started", "已开始输入"));
     }
     co_return std::nullopt;

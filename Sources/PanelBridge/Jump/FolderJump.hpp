@@ -25,7 +25,8 @@ class SyntheticInput;
 // Sends a tracked dialog of another application to a folder the way a person would:
 // Command-Shift-G opens the dialog's own Go-to-Folder sheet, the path is typed into its
 // field, the sheet is confirmed, and the jump waits until the sheet has closed and the
-// dialog shows the folder; a Save dialog's file name is put back afterwards. Before every
+// dialog shows the folder; a Save dialog's file name is put back afterwards, also when the
+// jump failed after its first key. Before every
 // step the dialog must still be tracked and in front (with its host accepted), so a jump
 // never types into another window. At most one jump or undo runs in the bridge at a time.
 // Nothing here throws: every refusal and failure is a `JumpOutcome`, with a reason in the
@@ -38,7 +39,8 @@ public:
                MainLoop& loop, const WallClock& clock, AXTreeScanner scanner, std::int32_t ownPID);
 
     // The jump. `respectTypingGuard` (an automatic jump) calls it off while the user
-    // types and refuses a dialog whose folder or selection changed since it was seen;
+    // types or once the user has pressed a key or clicked since the dialog appeared, and
+    // refuses a dialog whose folder or selection changed since it was seen;
     // `token` is the calling task's cancellation.
     Task<JumpOutcome> jump(Uuid panelID, std::string target, bool protectFilename,
                            bool respectTypingGuard, CancelToken token = {});
@@ -66,6 +68,8 @@ private:
     Task<LiveState> liveAttributes(Navigation& nav);
     Task<std::optional<AXNodeAttributes>> landingAttributes(Navigation& nav);
     bool sheetClosed(const Navigation& nav, const AXScanResult& scan);
+    // After a failed navigation: the name the Save dialog held before it, back in its field.
+    void putFilenameBack(const Navigation& nav);
     void pressKey(const Navigation& nav, std::uint16_t keyCode, bool command, bool shift);
     std::unordered_set<AXNodeRef> trackedRoots() const;
 

@@ -294,8 +294,12 @@ TEST_F(DriverFixture, JumpsAZenitySaveDialogThroughTheVirtualSheetKeepingTheName
     const auto name = bus->find("text");
     const std::string target = "/tmp/wayrune-run/home/w";
 
-    auto run = spawn(loop, bridge->jump(appeared.front().panel.id, target, true));
     // GTK goes where the name field sent it, and leaves the field empty.
+    bus->onAction = [this](AtspiNode node, std::string_view action) {
+        if (action == "activate")
+            bus->setTextValue(node, "");
+    };
+    auto run = spawn(loop, bridge->jump(appeared.front().panel.id, target, true));
     bool navigated = false;
     for (int step = 0; step < 100 && !run.isDone(); ++step) {
         loop.advance(0.05);

@@ -131,6 +131,11 @@ TEST_F(SheetFixture, GoRunsTheToolkitsNavigatorAndRemovesTheSheet) {
     for (const auto& [tree, pressGo] : {Case{"zenity-save", true}, Case{"qt-save", false}}) {
         SCOPED_TRACE(tree);
         load(tree);
+        // GTK takes the folder the name field sends it to and empties the field.
+        bus->onAction = [this](AtspiNode node, std::string_view action) {
+            if (action == "activate")
+                bus->setTextValue(node, "");
+        };
         ASSERT_TRUE(openSheet());
         type(target);
         if (pressGo)

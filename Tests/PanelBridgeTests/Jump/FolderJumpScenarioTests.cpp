@@ -15,7 +15,23 @@ struct JumpScenario : BridgeFixture {
     }
 };
 
-TEST_F(JumpScenario, TypingCallsOffTheAutomaticJumpThenItLandsProtectedAndUndoReturns) {
+TEST_F(JumpScenario, TheDialogSelectingItsOwnNameIsNotTyping) {
+    // GTK selects the suggested name's stem by itself a moment after its dialog is seen.
+    start();
+    const auto d = dialog(editor, {.save = true, .folder = folders.path("Start")});
+    world.focus(d.nameField);
+    loop.advance(0.3);
+    const Uuid id = onlyAppearedID();
+    world.notify(d.nameField, "AXSelectedTextChanged");
+    loop.advance(0.1);
+    EXPECT_FALSE(bridge->isUserTyping(id, 0.8));
+    GoToFolderSheet sheet(world, editor, d.root, {});
+    sheet.filenameField = d.nameField;
+    const auto outcome = loop.runTask(bridge->jump(id, folders.path("Target"), true, true));
+    EXPECT_NE(outcome.get<JumpOutcome::Succeeded>(), nullptr) << reason(outcome);
+}
+
+TEST_F(JumpScenario, TypingCallsOffTheAutomaticJumpThenAChipLandsProtectedAndUndoReturns) {
     start();
     const auto d = dialog(editor, {.save = true, .folder = folders.path("Start")});
     world.focus(d.nameField);
@@ -32,9 +48,13 @@ TEST_F(JumpScenario, TypingCallsOffTheAutomaticJumpThenItLandsProtectedAndUndoRe
               JumpOutcome::cancelledUserTyping());
     EXPECT_TRUE(world.log(AXWorldLogEntry::Kind::key).empty());
 
+    // The user has started on the dialog: no automatic jump any more, however long ago
+    // that was; the user's own choice of the folder (a chip) still lands.
     loop.advance(1.0);
+    EXPECT_EQ(loop.runTask(bridge->jump(id, folders.path("Target"), true, true)),
+              JumpOutcome::cancelledUserTyping());
     events.clear();
-    const auto outcome = loop.runTask(bridge->jump(id, folders.path("Target"), true, true));
+    const auto outcome = loop.runTask(bridge->jump(id, folders.path("Target"), true, false));
     const auto* succeeded = outcome.get<JumpOutcome::Succeeded>();
     ASSERT_NE(succeeded, nullptr) << reason(outcome);
     EXPECT_TRUE(succeeded->filenameRestored);

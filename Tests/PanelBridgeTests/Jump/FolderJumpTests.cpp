@@ -240,6 +240,69 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Could not verify target folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(JumpFixture, AFailedJumpPutsTheUsersNameBack) {
+    struct Case {
+        const char* name;
+        void (*script)(GoToFolderScript&);
+        const char* reason;
+    };
+    for (const auto& [name, script, reason] :
+         {Case{"never closes", [](GoToFolderScript& s) { s.closesOnConfirm = false; },
+               "Go to Folder sheet did not close"},
+          Case{"closes without going", [](GoToFolderScript& s) { s.navigates = false; },
+               "Could not verify target folder"}}) {
+        SCOPED_TRACE(name);
+        world.setAttribute(dialog.nameField, "AXValue", AXText{"Report.txt"});
+        sheet->script = {};
+        sheet->script.filenameWhileOpen = "";  // the name is gone while the sheet is open
+        script(sheet->script);
+        EXPECT_EQ(failure(jump(folders.path("Target"))), reason);
+        EXPECT_EQ(world.text(dialog.nameField), "Report.txt");
+    }
+}
+
+TEST_F(JumpFixture, AnyInputSinceTheDialogAppearedCallsOffAnAutomaticJump) {
+    // Long after the typing guard's interval: the user has started on the dialog. The
+    // shortcut that opened it came before it and is nobody's start on it.
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool beforeTheDialog;
+    };
+    const std::vector<Case> cases{
+        {"the shortcut that opened it",
+         [&] { world.userPressKey(1 /* S */, KeyFlag::command | KeyFlag::shift); }, true},
+        {"a key", [&] { world.userPressKey(KeyCode::a); }, false},
+        {"a click",
+         [&] {
+             world.userClick({10, 10});
+         },
+         false},
+    };
+    for (const auto& [name, act, beforeTheDialog] : cases) {
+        SCOPED_TRACE(name);
+        sheet.reset();
+        world.remove(dialog.window);
+        host.panels.removeAll();
+        loop.advance(1.0);
+        if (beforeTheDialog)
+            act();
+        loop.advance(0.1);
+        showDialog(editor, true);
+        loop.advance(0.5);
+        if (!beforeTheDialog)
+            act();
+        loop.advance(5.0);
+        const auto outcome = jump(folders.path("Target"), true, true);
+        if (beforeTheDialog) {
+            EXPECT_TRUE(outcome.isSuccess()) << failure(outcome);
+        } else {
+            EXPECT_EQ(outcome, JumpOutcome::cancelledUserTyping());
+        }
+    }
+    EXPECT_TRUE(jump(folders.path("Other"), true, false).isSuccess()) << "a manual jump proceeds";
+}
+
 TEST_F(JumpFixture, AutomaticJumpRefusesADialogWhereTheUserSelectedAFile) {
     const auto row = world.add(editor, dialog.list, {.role = "AXRow"});
     world.setList(dialog.list, "AXSelectedRows", {row});

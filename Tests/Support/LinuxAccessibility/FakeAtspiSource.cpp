@@ -283,6 +283,8 @@ bool FakeAtspiSource::doAction(AtspiNode node, std::string_view actionName) {
         return false;
     }
     performed.push_back(std::string(actionName) + " #" + std::to_string(node));
+    if (onAction)
+        onAction(node, actionName);
     return true;
 }
 bool FakeAtspiSource::setTextContents(AtspiNode node, const std::string& text) {
@@ -291,6 +293,8 @@ bool FakeAtspiSource::setTextContents(AtspiNode node, const std::string& text) {
         return false;
     setTextValue(node, text);
     performed.push_back("set #" + std::to_string(node) + " " + text);
+    if (onSet)
+        onSet(node, text);
     return true;
 }
 bool FakeAtspiSource::setSelection(AtspiNode node, std::int64_t start, std::int64_t end) {

@@ -95,6 +95,10 @@ public:
 
     // What the acting calls did, in order ("click #12", "set #7 report.txt").
     std::vector<std::string> performed;
+    // The toolkit's answer to an action done (GTK emptying the field it took a folder from).
+    std::function<void(AtspiNode, std::string_view)> onAction;
+    // The toolkit's answer to text written into a field (a key of the user's after it).
+    std::function<void(AtspiNode, const std::string&)> onSet;
 
 private:
     struct Node {
