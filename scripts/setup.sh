@@ -17,6 +17,18 @@ test_packages=(
   appstream
   # The browsers the desktop tests read sites from.
   firefox-esr chromium
+  # A decimal-comma locale for the settings tests' second run.
+  locales
 )
 
 install_missing "${app_packages[@]}" "${test_packages[@]}"
+
+# The settings tests run once under de_DE.UTF-8.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen ||
+    echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo_cmd[@]}" locale-gen
+fi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "MemoryEngine/SQLiteDatabase.hpp"
 #include "WayruneCore/ActionType.hpp"
 #include "WayruneCore/AppSettings.hpp"
+#include "WayruneCore/BackupDocumentReader.hpp"
 #include "WayruneCore/BlacklistEntry.hpp"
 #include "WayruneCore/Concurrency/Cancellation.hpp"
 #include "WayruneCore/Concurrency/Clock.hpp"
@@ -43,6 +45,17 @@ class MemoryStore {
 public:
     // The number of recent folders kept.
     static constexpr std::int64_t recentRetentionLimit = 200;
+    // Longest fields, in bytes, that the store accepts, learning or importing: a folder path
+    // (the system's own path limit), a context key's value (an address, a title, a name) and
+    // scope, a rule's note, a favourite's name and a blacklist entry's value and scope.
+    static constexpr std::size_t maxPathBytes = 4096;
+    static constexpr std::size_t maxKeyValueBytes = 4096;
+    static constexpr std::size_t maxScopeBytes = 1024;
+    static constexpr std::size_t maxNoteBytes = 4096;
+    static constexpr std::size_t maxNameBytes = 1024;
+    // Throws `invalidInput` naming `fieldName` when `text` is longer than `maxBytes`.
+    static void requireLength(std::string_view text, std::string_view fieldName,
+                              std::size_t maxBytes);
 
     // What the store reads besides its database; all must outlive the store.
     struct Dependencies {
@@ -132,6 +145,20 @@ public:
     // Throws `unsupported` for a bundle schema other than 1 and `invalidInput` for an
     // invalid record, before anything is written; nothing changes on any failure.
     ImportSummary importBundle(const RuleExportBundle& bundle, ImportStrategy strategy);
+    // Imports the backup document that `input` holds, reading it one record at a time
+    // (`readBackupDocument`), in one transaction: on any failure, and when `progress.cancel`
+    // fires (the runtime's `CancelledError`, checked every `progress.interval` records),
+    // nothing changes. `progress.report` hears the count of records read every
+    // `progress.interval` records, on this thread.
+    ImportSummary importBackup(std::istream& input, ImportStrategy strategy,
+                               const BackupImportProgress& progress);
+
+    static WayruneError unsupportedSchema(std::int64_t version);
+    void importRule(const MemoryRule& rule, ImportStrategy strategy, ImportSummary& summary);
+    void importFavorite(const FavoriteFolder& favorite, ImportStrategy strategy,
+                        ImportSummary& summary);
+    void importBlacklistEntry(const BlacklistEntry& entry, ImportStrategy strategy,
+                              ImportSummary& summary);
 
     // ---- Validation and row mapping ----
 

@@ -85,6 +85,7 @@ ORDER BY sort_order ASC, created_at ASC;)")) {
 }
 
 FavoriteFolder MemoryStore::normalizeFavorite(const FavoriteFolder& favorite) const {
+    requireLength(favorite.displayName, "FavoriteFolder.displayName", maxNameBytes);
     FavoriteFolder result = favorite;
     result.path = validateAbsoluteDirectoryPath(favorite.path, "FavoriteFolder.path", probe_);
     result.displayName = unicode::trimWhiteSpace(favorite.displayName);

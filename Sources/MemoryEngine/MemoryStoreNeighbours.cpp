@@ -26,6 +26,8 @@ bool MemoryStore::isFolderBlacklisted(std::string_view folder,
 }
 
 BlacklistEntry MemoryStore::canonicalizeBlacklistEntry(const BlacklistEntry& entry) const {
+    requireLength(entry.value, "BlacklistEntry.value", maxPathBytes);
+    requireLength(entry.scope, "BlacklistEntry.scope", maxScopeBytes);
     return BlacklistMatcher::canonicalize(entry, probe_);
 }
 

@@ -13,8 +13,9 @@ namespace wayrune {
 
 namespace {
 
+// Outside text in a message: an excerpt, whatever its length.
 std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return "'" + unicode::excerpt(text, 120) + "'";
 }
 
 // The thirteen columns in the order of `ruleBindings`.
@@ -45,6 +46,7 @@ std::string MemoryStore::validateAbsoluteDirectoryPath(std::string_view path,
                                                        std::string_view fieldName,
                                                        const FileSystemProbe& probe) {
     const std::string field(fieldName);
+    requireLength(path, fieldName, maxPathBytes);
     const auto trimmed = unicode::trimWhiteSpace(path);
     if (trimmed.empty())
         throw WayruneError::invalidInput(field + " cannot be empty");
@@ -67,7 +69,17 @@ std::string MemoryStore::validateAbsoluteDirectoryPath(std::string_view path,
     return normalized;
 }
 
+void MemoryStore::requireLength(std::string_view text, std::string_view fieldName,
+                                std::size_t maxBytes) {
+    if (text.size() > maxBytes) {
+        throw WayruneError::invalidInput(std::string(fieldName) + " is longer than " +
+                                         std::to_string(maxBytes) + " bytes");
+    }
+}
+
 ContextKey MemoryStore::normalizeContextKey(const ContextKey& key) {
+    requireLength(key.value, "ContextKey.value", maxKeyValueBytes);
+    requireLength(key.scope, "ContextKey.scope", maxScopeBytes);
     const auto trimmedValue = unicode::trimWhiteSpace(key.value);
     const auto trimmedScope = unicode::trimWhiteSpace(key.scope);
     switch (key.sourceType) {
@@ -132,6 +144,9 @@ ContextKey MemoryStore::normalizeContextKey(const ContextKey& key) {
 MemoryRule MemoryStore::normalizeRule(const MemoryRule& rule) const {
     if (rule.action == PanelActionType::unknown) {
         throw WayruneError::invalidInput("MemoryRule.action cannot be unknown");
+    }
+    if (rule.note) {
+        requireLength(*rule.note, "MemoryRule.note", maxNoteBytes);
     }
     MemoryRule result = rule;
     result.folderPath =

@@ -147,6 +147,16 @@ Task<ImportSummary> SQLiteMemoryEngine::importBundle(RuleExportBundle bundle,
     return serial_.run(job);
 }
 
+Task<ImportSummary> SQLiteMemoryEngine::importBackup(std::shared_ptr<std::istream> input,
+                                                     ImportStrategy strategy,
+                                                     BackupImportProgress progress) {
+    auto job = [store = store_.get(), input = std::move(input), strategy,
+                progress = std::move(progress)] {
+        return store->importBackup(*input, strategy, progress);
+    };
+    return serial_.run(job);
+}
+
 Task<void> SQLiteMemoryEngine::resetAll() {
     auto job = [store = store_.get()] { store->resetAll(); };
     return serial_.run(job);

@@ -66,6 +66,8 @@ public:
     Task<bool> isBlacklisted(ContextSnapshot snapshot) override;
     Task<RuleExportBundle> exportBundle(std::string appVersion) override;
     Task<ImportSummary> importBundle(RuleExportBundle bundle, ImportStrategy strategy) override;
+    Task<ImportSummary> importBackup(std::shared_ptr<std::istream> input, ImportStrategy strategy,
+                                     BackupImportProgress progress) override;
     Task<void> resetAll() override;
 
 private:

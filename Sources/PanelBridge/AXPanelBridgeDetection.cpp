@@ -41,6 +41,8 @@ DetectedPanel merged(const DetectedPanel& earlier, const DetectedPanel& later,
     if (!primary.directory)
         primary.directory = secondary.directory;
     primary.selectedItemCount = std::max(primary.selectedItemCount, secondary.selectedItemCount);
+    if (primary.fileListFrames.empty())
+        primary.fileListFrames = secondary.fileListFrames;
     primary.mirrorKey = secondary.key;
     return primary;
 }
@@ -294,6 +296,7 @@ std::optional<AXPanelBridge::Detection> AXPanelBridge::detect(
         p.confirmFrame = c.confirmButton->attributes.frame;
     if (c.cancelButton)
         p.cancelFrame = c.cancelButton->attributes.frame;
+    p.fileListFrames = c.fileListFrames;
     return detection;
 }
 

@@ -13,6 +13,9 @@ namespace {
 // A file counts as this save's when it was written at most this long before the dialog
 // went (the application may write while the dialog is still closing).
 constexpr double saveLeadTime = 0.75;
+// A double-clicked file closes an Open dialog once the application has taken in the
+// choice, which a busy one takes longer to do than a button's click.
+constexpr double fileListClickWindow = 2.0;
 
 }  // namespace
 
@@ -23,6 +26,7 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     const auto run = runs;
     const double appearedAt = panel.info.appearedAt;
     bool onConfirm = false;
+    bool inFileList = false;
     if (const auto click = input.recentClick(appearedAt)) {
         onConfirm = panel.confirmFrame && panel.confirmFrame->contains(*click);
         if (panel.cancelFrame && panel.cancelFrame->contains(*click)) {
@@ -30,7 +34,13 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
             return;
         }
     }
-    if (!onConfirm && input.wasCancelledByKey(appearedAt)) {
+    // A dialog that closed at a click in its file list, with no key since, opened what
+    // was clicked there (a double-click, or a single one where the toolkit opens on one).
+    if (const auto click = input.recentClick(appearedAt, fileListClickWindow)) {
+        inFileList = std::any_of(panel.fileListFrames.begin(), panel.fileListFrames.end(),
+                                 [&](const AXRect& frame) { return frame.contains(*click); });
+    }
+    if (!onConfirm && !inFileList && input.wasCancelledByKey(appearedAt)) {
         finishDismissal(panel, false);
         return;
     }
@@ -40,8 +50,9 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     }
     switch (panel.info.action) {
         case PanelActionType::open:
-            finishDismissal(panel, onConfirm || (panel.lastSelectedItemCount > 0 &&
-                                                 panel.lastConfirmButtonEnabled));
+            finishDismissal(
+                panel, onConfirm || inFileList ||
+                           (panel.lastSelectedItemCount > 0 && panel.lastConfirmButtonEnabled));
             return;
         case PanelActionType::unknown:
             finishDismissal(panel, false);

@@ -74,6 +74,8 @@ PanelStateMachine::ApplyResult PanelStateMachine::apply(const std::vector<Detect
                 panel.confirmFrame = found.confirmFrame;
             if (found.cancelFrame && !found.cancelFrame->isEmpty())
                 panel.cancelFrame = found.cancelFrame;
+            if (!found.fileListFrames.empty())
+                panel.fileListFrames = found.fileListFrames;
             if (found.mirrorKey)
                 panel.mirrorKey = found.mirrorKey;
             continue;
@@ -101,6 +103,7 @@ PanelStateMachine::ApplyResult PanelStateMachine::apply(const std::vector<Detect
         panel.lastConfirmButtonEnabled = found.confirmButtonEnabled;
         panel.confirmFrame = found.confirmFrame;
         panel.cancelFrame = found.cancelFrame;
+        panel.fileListFrames = found.fileListFrames;
         panel.knownDirectory = found.directory;
         panel.mirrorKey = found.mirrorKey;
         panels.emplace(found.key, std::move(panel));

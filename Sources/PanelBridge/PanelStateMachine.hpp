@@ -36,6 +36,7 @@ struct DetectedPanel {
     bool confirmButtonEnabled = false;
     std::optional<AXRect> confirmFrame;  // Accessibility space, like click locations
     std::optional<AXRect> cancelFrame;
+    std::vector<AXRect> fileListFrames;  // Accessibility space
     // The same dialog's window in the other process's window list, when the pass paired
     // the two views.
     std::optional<AXNodeRef> mirrorKey;
@@ -54,6 +55,7 @@ struct TrackedPanel {
     bool lastConfirmButtonEnabled = false;
     std::optional<AXRect> confirmFrame;
     std::optional<AXRect> cancelFrame;
+    std::vector<AXRect> fileListFrames;
     std::optional<std::string> knownDirectory;
     std::optional<AXNodeRef> mirrorKey;
 

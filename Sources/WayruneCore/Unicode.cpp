@@ -255,4 +255,16 @@ std::string graphemePrefix(std::string_view text, std::size_t count) {
     return toString(source.tempSubStringBetween(0, cut));
 }
 
+std::string excerpt(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return toValidUTF8(text);
+    }
+    std::size_t cut = maxBytes;
+    // Back to the lead byte of the character the limit falls in.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return toValidUTF8(text.substr(0, cut)) + "…";
+}
+
 }  // namespace wayrune::unicode

@@ -63,5 +63,9 @@ std::string collapseWhiteSpace(std::string_view text);
 std::size_t graphemeCount(std::string_view text);
 // The first `count` user-perceived characters (all of them when there are fewer).
 std::string graphemePrefix(std::string_view text, std::size_t count);
+// `text` as well-formed UTF-8 when it has at most `maxBytes` bytes, else its first
+// `maxBytes` bytes or fewer, cut before a character, followed by "…". For showing outside
+// text of any length in a message; costs no more than the excerpt.
+std::string excerpt(std::string_view text, std::size_t maxBytes);
 
 }  // namespace wayrune::unicode

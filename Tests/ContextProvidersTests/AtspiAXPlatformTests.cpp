@@ -70,6 +70,11 @@ struct Desktop {
                 return std::nullopt;
             return windowManagerTitle;
         };
+        seams.dialogParentName = [this](std::int32_t pid) -> std::optional<std::string> {
+            if (pid != editorPID)
+                return std::nullopt;
+            return dialogParent;
+        };
         platform = std::make_shared<AtspiAXPlatform>(std::move(seams));
     }
 
@@ -86,6 +91,7 @@ struct Desktop {
     std::int64_t readsOnBus = 0;
     std::vector<int> timeouts;
     std::optional<std::string> windowManagerTitle;
+    std::optional<std::string> dialogParent;  // the window manager's, by its title
 };
 
 TEST(AtspiAXPlatformTest, ReadsTheActiveFrameAndItsTreeInTheAccessibilityVocabulary) {
@@ -153,6 +159,22 @@ TEST(AtspiAXPlatformTest, TheDialogBelongsToTheFrameActivatedLastNotTheFirstOne)
     const auto behindDialog = reader.focusedWindow(editorPID);
     ASSERT_NE(behindDialog, nullptr);
     EXPECT_EQ(behindDialog->title(), "notes.md - Mousepad");
+}
+
+// A dialog opened for the window behind the one activated last belongs to its parent.
+TEST(AtspiAXPlatformTest, TheDialogBelongsToItsParentWindowWhateverWasActivatedLast) {
+    Desktop desktop(editor("report.txt - Mousepad", true, "notes.md - Mousepad"));
+    const auto report = desktop.source.find("frame", "report.txt - Mousepad");
+    desktop.platform->noteEvent({.type = "window:activate", .source = report, .pid = editorPID});
+    desktop.dialogParent = "notes.md - Mousepad";
+    const auto reader = desktop.reader();
+    const auto window = reader.focusedWindow(editorPID);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title(), "notes.md - Mousepad");
+
+    // A parent the bus does not show (no frame of that name): the last activated, as before.
+    desktop.dialogParent = "Preferences";
+    EXPECT_EQ(reader.focusedWindow(editorPID)->title(), "report.txt - Mousepad");
 }
 
 TEST(AtspiAXPlatformTest, AFrameWithoutANameTakesTheWindowManagersTitle) {

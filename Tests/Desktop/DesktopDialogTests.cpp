@@ -254,8 +254,8 @@ TEST_F(DesktopDialogTest, AHungApplicationCostsOneDeadlineAndIsFollowedOnceItRun
     std::vector<double> calls;
     for (int i = 0; i < 10; ++i) {
         calls.push_back(timed([&] { driver.attributes(window); }));
-        calls.push_back(timed(
-            [&] { EXPECT_FALSE(driver.windows(pid)) << "a hung list read as empty"; }));
+        calls.push_back(
+            timed([&] { EXPECT_FALSE(driver.windows(pid)) << "a hung list read as empty"; }));
     }
     std::nth_element(calls.begin(), calls.begin() + calls.size() / 2, calls.end());
     EXPECT_LT(calls[calls.size() / 2], 0.1);
@@ -305,6 +305,38 @@ TEST_F(DesktopDialogTest, ZenityOpenIsDetectedAndCancelled) {
     EXPECT_FALSE(eventsOf<PanelEvent::Dismissed>().front().confirmed);
     EXPECT_EQ(eventsOf<PanelEvent::Dismissed>().front().finalDirectory, (work / "x").string());
     EXPECT_EQ(waitForExit(zenity, 3.0), 1);
+}
+
+// A file double-clicked in the list opens it: a confirmed Open in the file's folder, in
+// GTK 3's list and in Qt's.
+TEST_F(DesktopDialogTest, OpenOfADoubleClickedFileIsConfirmed) {
+    const struct {
+        const char* toolkit;
+        std::vector<std::string> command;
+    } cases[] = {
+        {"GTK 3",
+         {"zenity", "--file-selection", "--title", "Open report",
+          "--filename=" + (work / "x").string() + "/"}},
+        {"Qt", {qtFixture(), "--open", "--dir", (work / "x").string(), "--caption", "Open"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toolkit);
+        events.clear();
+        auto& dialog = launch(c.command);
+        ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+        pause(settle);
+        const auto file = findIn(fixtureWindow(dialog.processID()), "table cell", "a.txt");
+        const auto frame = testBus.extents(file);
+        ASSERT_TRUE(frame);
+        ASSERT_TRUE(doubleClickAt(static_cast<int>(frame->x + frame->width / 2),
+                                  static_cast<int>(frame->y + frame->height / 2)));
+        ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+        const auto dismissed = eventsOf<PanelEvent::Dismissed>().front();
+        EXPECT_TRUE(dismissed.confirmed);
+        EXPECT_EQ(dismissed.finalDirectory, (work / "x").string());
+        EXPECT_EQ(waitForExit(dialog, 3.0), 0);
+        EXPECT_EQ(dialog.printed(), (work / "x" / "a.txt").string() + "\n");
+    }
 }
 
 TEST_F(DesktopDialogTest, QtSaveIsDetectedFollowedAndConfirmed) {

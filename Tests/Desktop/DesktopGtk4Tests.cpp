@@ -108,6 +108,24 @@ TEST_F(DesktopGtk4Test, SaveConfirmedThroughTheFileSystem) {
     EXPECT_EQ(gtk.printed(), (work / "x" / "report.txt").string() + "\n");
 }
 
+// An application's choice is a drop-down beside GTK's controls, showing "Current Locale
+// (UTF-8)": it is not the dialog's location, and the confirmed Save keeps its folder.
+TEST_F(DesktopGtk4Test, SaveWithAnEncodingChoiceKeepsItsFolder) {
+    auto& gtk = launch(gtk4Fixture({"--save", "--dir", (work / "x").string(), "--file",
+                                    "report.txt", "--caption", "Export", "--write", "--choice"}));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    EXPECT_EQ(eventsOf<PanelEvent::Appeared>().front().panel.currentDirectory,
+              (work / "x").string());
+    pause(settle);
+    const auto window = fixtureWindow(gtk.processID());
+    ASSERT_TRUE(clickIn(gtk.processID(), find(window, "push button", "_Save Save")));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Dismissed>(dismissalDeadline));
+    const auto dismissed = eventsOf<PanelEvent::Dismissed>().front();
+    EXPECT_TRUE(dismissed.confirmed);
+    EXPECT_EQ(dismissed.finalDirectory, (work / "x").string());
+    EXPECT_EQ(waitForExit(gtk, 3.0), 0);
+}
+
 TEST_F(DesktopGtk4Test, OpenIsDetectedAndCancelled) {
     auto& gtk =
         launch(gtk4Fixture({"--open", "--dir", (work / "x").string(), "--caption", "Open report"}));

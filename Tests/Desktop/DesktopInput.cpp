@@ -17,6 +17,20 @@ bool clickAt(int x, int y) {
     return true;
 }
 
+bool doubleClickAt(int x, int y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
+    XFlush(display);
+    XCloseDisplay(display);
+    return true;
+}
+
 bool pressKeys(const std::vector<std::string>& keysyms) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)

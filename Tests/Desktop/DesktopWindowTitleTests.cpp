@@ -58,5 +58,27 @@ TEST_F(DesktopWindowTitleTest, DocumentWindowGivesItsCleanedDocumentName) {
     expectTheDocument(capture(panel.host));
 }
 
+// Two windows of one GTK application; the one activated last is in front, and the Save
+// dialog opens for the other: the context is the dialog's own parent window.
+TEST_F(DesktopWindowTitleTest, TheDialogOfTheWindowBehindGivesThatWindowsTitle) {
+    for (const std::string gtk : {"3", "4"}) {
+        SCOPED_TRACE("GTK " + gtk);
+        events.clear();
+        auto& editor = launch({"/usr/bin/python3",
+                               std::string(WAYRUNE_DESKTOP_SOURCES) + "/gtk-two-windows.py",
+                               "--gtk", gtk, "--dir", (work / "x").string(), "--file", "beta.txt",
+                               "Alpha notes", "Beta notes"});
+        ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline + 3.0));
+        const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+        EXPECT_EQ(panel.host.pid, editor.processID());
+        EXPECT_EQ(panel.initialFilename, "beta.txt");
+        const auto snapshot = capture(panel.host);
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->windowTitle, "Beta notes");
+        kill(editor.processID(), SIGTERM);
+        waitForExit(editor, 3.0);
+    }
+}
+
 }  // namespace
 }  // namespace wayrune::desktoptest

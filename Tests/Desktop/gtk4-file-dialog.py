@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 # A GTK 4 application that shows GTK 4's own file chooser dialog, for the desktop tests:
 #   gtk4-file-dialog.py --save|--open --dir <folder> [--file <name>] [--caption <text>]
-#                       [--write]
+#                       [--write] [--choice]
 # Prints the chosen path and exits 0 when the dialog is accepted, exits 1 when cancelled.
 # With --write it behaves like an editor: it writes the chosen file once the dialog has
-# closed and runs on for a moment before it quits.
+# closed and runs on for a moment before it quits. With --choice the dialog carries an
+# editor's encoding choice, a drop-down beside GTK's own controls.
 #
 # Run with Debian's /usr/bin/python3: its gi bindings are the ones that see GTK 4.
 import argparse
@@ -54,6 +55,7 @@ def main():
     parser.add_argument("--file", default="")
     parser.add_argument("--caption", default="GTK 4 Fixture")
     parser.add_argument("--write", action="store_true")
+    parser.add_argument("--choice", action="store_true")
     args = parser.parse_args()
 
     # Its windows' class, so the workspace can tell the application by name.
@@ -68,6 +70,10 @@ def main():
     dialog.set_current_folder(Gio.File.new_for_path(args.dir))
     if args.save and args.file:
         dialog.set_current_name(args.file)
+    if args.choice:
+        dialog.add_choice("encoding", "Character Encoding:", ["locale", "latin9"],
+                          ["Current Locale (UTF-8)", "Western (ISO-8859-15)"])
+        dialog.set_choice("encoding", "locale")
 
     def respond(chooser, response):
         chosen = chooser.get_file() if response == Gtk.ResponseType.ACCEPT else None

@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "MemoryEngineTests/MemoryStoreFixture.hpp"
 
@@ -156,6 +159,32 @@ TEST_F(BackupTest, ExistingFavouritesAndEntriesAreKeptOrOverwrittenButNeverCount
         otherEntry.id.text());
 }
 
+TEST_F(BackupTest, AFieldLongerThanTheStoreKeepsRefusesTheWholeImport) {
+    store().insertRuleRow(rule(domainKey("kept.com"), open, folder("Kept")));
+    const std::string longText(5000, 'n');
+    auto longNote = rule(domainKey("a.com"), open, folder("A"));
+    longNote.note = longText;
+    auto longTitle = rule({AppCategory::other, ContextSourceType::windowTitle, "org.app", longText},
+                          open, folder("A"));
+    auto longFavorite = favorite(folder("F"));
+    longFavorite.displayName = longText;
+    auto longEntry = appEntry(longText);
+    const std::pair<RuleExportBundle, std::string> cases[] = {
+        {bundle({longNote}), "MemoryRule.note"},
+        {bundle({longTitle}), "ContextKey.value"},
+        {bundle({rule(domainKey("a.com"), open, "/" + longText)}), "MemoryRule.folderPath"},
+        {bundle({}, {longFavorite}), "FavoriteFolder.displayName"},
+        {bundle({}, {}, {longEntry}), "BlacklistEntry.value"},
+    };
+    for (const auto& [incoming, field] : cases) {
+        const auto error = errorOf([&] { store().importBundle(incoming, replaceAll); });
+        EXPECT_EQ(error.kind(), WayruneError::Kind::invalidInput) << field;
+        EXPECT_THAT(error.message(), ::testing::StartsWith(field + " is longer than")) << field;
+    }
+    EXPECT_EQ(store().allRules().size(), 1u);
+    EXPECT_EQ(count("favorites") + count("blacklist"), 0);
+}
+
 TEST_F(BackupTest, AFailureDuringTheImportRollsBackTheReplacement) {
     store().insertRuleRow(rule(domainKey("kept.com"), open, folder("Kept")));
     store().database().execute("DROP TABLE favorites;");
@@ -166,6 +195,80 @@ TEST_F(BackupTest, AFailureDuringTheImportRollsBackTheReplacement) {
     const auto rules = store().allRules();
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_EQ(rules[0].contextKey, domainKey("kept.com"));
+}
+
+// ---- The streamed import ----
+
+class StreamedBackupTest : public BackupTest {
+protected:
+    ImportSummary importText(const std::string& text, ImportStrategy strategy,
+                             BackupImportProgress progress = {}) {
+        std::istringstream input(text);
+        return store().importBackup(input, strategy, progress);
+    }
+    std::vector<MemoryRule> storedRules() { return store().allRules(); }
+};
+
+TEST_F(StreamedBackupTest, ImportsWhatTheWholeBundleImportWouldAndReportsTheCount) {
+    store().insertRuleRow(rule(domainKey("example.com"), save, folder("Stored")));
+    const auto incoming = bundle({rule(domainKey("example.com"), save, folder("Incoming")),
+                                  rule(domainKey("new.com"), open, folder("New"))},
+                                 {favorite(folder("F"))}, {appEntry("com.app")});
+    std::vector<std::int64_t> reports;
+    BackupImportProgress progress;
+    progress.interval = 2;
+    progress.report = [&](std::int64_t count) { reports.push_back(count); };
+    EXPECT_EQ(importText(incoming.toBackupJSON(), mergePreferImported, progress),
+              summary(1, 1, 0, 1, 1));
+    EXPECT_EQ(reports, (std::vector<std::int64_t>{2, 4}));
+    // The backup's dates are whole seconds, as the document writes them.
+    EXPECT_EQ(storedRules().size(), 2u);
+    EXPECT_EQ(store().favorites().size(), 1u);
+}
+
+TEST_F(StreamedBackupTest, LeavesTheStoreAsItWasOnCancelTooLargeABackupOrALateFailure) {
+    const auto kept = rule(domainKey("kept.com"), open, folder("Kept"));
+    store().insertRuleRow(kept);
+    std::vector<MemoryRule> many;
+    for (int i = 0; i < 10; ++i) {
+        many.push_back(rule(domainKey("site" + std::to_string(i) + ".com"), open, folder("S")));
+    }
+    const std::string backup = bundle(many).toBackupJSON();
+
+    CancelSource cancel;
+    BackupImportProgress cancelled;
+    cancelled.interval = 3;
+    cancelled.cancel = cancel.token();
+    cancelled.report = [&](std::int64_t) { cancel.cancel(); };
+    EXPECT_THROW(importText(backup, replaceAll, cancelled), CancelledError);
+
+    BackupImportProgress small;
+    small.maxBytes = backup.size() / 2;
+    const auto tooLarge = errorOf([&] { importText(backup, replaceAll, small); });
+    EXPECT_EQ(tooLarge.kind(), WayruneError::Kind::invalidInput);
+    EXPECT_THAT(tooLarge.message(), ::testing::HasSubstr("larger than"));
+
+    // The version comes last in the sorted document: the rules before it are undone.
+    auto newer = bundle(many);
+    newer.schemaVersion = 2;
+    EXPECT_EQ(errorOf([&] { importText(newer.toBackupJSON(), replaceAll); }).kind(),
+              WayruneError::Kind::unsupported);
+    const auto lateBad =
+        bundle({rule(domainKey("a.com"), open, folder("A")), rule(domainKey("b.com"), open, "x")});
+    const auto bad = errorOf([&] { importText(lateBad.toBackupJSON(), replaceAll); });
+    EXPECT_EQ(bad.message(),
+              "RuleExportBundle \"rules\"[1]: MemoryRule.folderPath must be an "
+              "absolute path: 'x'");
+
+    EXPECT_EQ(storedRules(), std::vector<MemoryRule>{kept});
+}
+
+TEST_F(StreamedBackupTest, ADamagedDocumentGivesAShortMessage) {
+    const std::string damaged = R"({"schemaVersion":1,"appVersion":")" + std::string(1 << 20, 'x');
+    const auto error = errorOf([&] { importText(damaged, mergeKeepExisting); });
+    EXPECT_EQ(error.kind(), WayruneError::Kind::invalidInput);
+    EXPECT_THAT(error.message(), ::testing::StartsWith("backup is not JSON: "));
+    EXPECT_LT(error.message().size(), 400u);
 }
 
 }  // namespace

@@ -76,6 +76,11 @@ const ImmediateCase immediateCases[] = {
      },
      false},
     {"OpenWithNothingSelected", {.save = false, .folder = "start"}, [](DismissalTest&) {}, false},
+    // The selection made by the first click of a double-click is never polled.
+    {"OpenByDoubleClickInTheFileList",
+     {.save = false, .folder = "start"},
+     [](DismissalTest& t) { t.world.userClick(t.centre(t.d.list)); },
+     true},
     {"SaveClickedOnCancel",
      {.folder = "start"},
      [](DismissalTest& t) { t.world.userClick(t.centre(t.d.cancel)); },

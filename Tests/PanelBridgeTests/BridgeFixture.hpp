@@ -156,8 +156,11 @@ struct BridgeFixture : ::testing::Test {
                                      .identifier = "saveAsNameTextField",
                                      .value = shape.filename});
         }
-        d.list = world.add(pid, d.root, {.role = "AXOutline", .description = "list view"});
         const auto& f = shape.frame;
+        d.list = world.add(pid, d.root,
+                           {.role = "AXOutline",
+                            .description = "list view",
+                            .frame = AXRect{f.x + 150, f.y + 60, f.width - 170, f.height - 120}});
         d.cancel = world.add(pid, d.root,
                              {.role = "AXButton",
                               .title = "Cancel",

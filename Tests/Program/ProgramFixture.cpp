@@ -70,11 +70,7 @@ void ProgramFixture::TearDown() {
     program_.reset();
 }
 
-bool ProgramFixture::startProgram() {
-    const nlohmann::json defaults = {{"com.wayrune.app.onboardingCompleted.v1", true},
-                                     {"com.wayrune.app.settings.v1", settings}};
-    fs::create_directories(programHome / "config" / "com.wayrune.app");
-    std::ofstream(programHome / "config" / "com.wayrune.app" / "defaults.json") << defaults.dump(2);
+std::vector<std::string> ProgramFixture::programEnvironment() const {
     std::vector<std::string> environment;
     const std::vector<std::pair<std::string, fs::path>> own = {
         {"HOME", programHome},
@@ -95,6 +91,15 @@ bool ProgramFixture::startProgram() {
             environment.push_back(text);
     }
     environment.push_back("WAYRUNE_LANG=en");
+    return environment;
+}
+
+bool ProgramFixture::startProgram() {
+    const nlohmann::json defaults = {{"com.wayrune.app.onboardingCompleted.v1", true},
+                                     {"com.wayrune.app.settings.v1", settings}};
+    fs::create_directories(programHome / "config" / "com.wayrune.app");
+    std::ofstream(programHome / "config" / "com.wayrune.app" / "defaults.json") << defaults.dump(2);
+    const auto environment = programEnvironment();
     // The log goes to a file through a shell-free redirection of the spawned program's
     // output: the fixture's pipe would fill up over a long test.
     const auto log = (programHome / "program.log").string();

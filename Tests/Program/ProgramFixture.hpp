@@ -99,6 +99,7 @@ protected:
     fs::path programHome;
 
 private:
+    std::vector<std::string> programEnvironment() const;
     void saveEvidence();
 
     std::unique_ptr<Fixture> program_;

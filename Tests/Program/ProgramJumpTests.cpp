@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "DesktopInput.hpp"
 #include "MemoryEngine/MemoryStore.hpp"
 #include "ProgramFixture.hpp"
 #include "WayruneCore/Concurrency/Clock.hpp"
@@ -18,13 +19,13 @@ class ProgramJump : public ProgramFixture {
 protected:
     // The folder the program remembers for the editor's Save dialogs, pinned by the user,
     // written into its database before it starts.
-    void remember(const fs::path& folder) {
+    void remember(const fs::path& folder, const std::string& application = "wayrune-gtk3-editor") {
         const auto database = programHome / "data" / "Wayrune" / "memory.sqlite";
         fs::create_directories(database.parent_path());
         const SystemWallClock clock;
         SystemUuidGenerator uuids;
         MemoryStore store("file://" + database.string(), {clock, uuids});
-        store.pinFolder(folder.string(), ContextKey::app("wayrune-gtk3-editor", AppCategory::other),
+        store.pinFolder(folder.string(), ContextKey::app(application, AppCategory::other),
                         PanelActionType::save);
     }
 };
@@ -57,6 +58,30 @@ TEST_F(ProgramJump, TheNextSaveDialogShowsARememberedNonAsciiFolderByItselfWithT
     ASSERT_EQ(editor.waitForExit(10), 0);
     EXPECT_EQ(editor.printed(), (remembered / "report.txt").string() + "\n");
     EXPECT_TRUE(fs::exists(remembered / "report.txt"));
+}
+
+TEST_F(ProgramJump, GtkFourTypesARememberedNonAsciiFolderCharacterByCharacterKeepingTheName) {
+    // GTK 4 is sent there with keys: each character must arrive as itself.
+    installDesktopEntry("wayrune-gtk4-file-dialog", "GTK 4 Fixture");
+    const auto start = work / "Start";
+    const auto remembered = work / "Проекты 2026 · 项目资料 · Café";
+    fs::create_directories(start);
+    fs::create_directories(remembered);
+    remember(remembered, "wayrune-gtk4-file-dialog");
+    ASSERT_TRUE(startProgram());
+
+    auto& gtk = launch(
+        {"/usr/bin/python3", std::string(WAYRUNE_DESKTOP_SOURCES) + "/gtk4-file-dialog.py",
+         "--save", "--dir", start.string(), "--file", "report.txt", "--caption", "Save report"});
+    ASSERT_TRUE(waitFor(30, [&] {
+        return programLog().find("Auto-jump succeeded (filenameRestored=true)") !=
+               std::string::npos;
+    })) << programLog();
+    // Return in the name field, as the user accepts: the file goes where the dialog is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(desktoptest::pressKeys({"Return"}));
+    ASSERT_EQ(gtk.waitForExit(10), 0);
+    EXPECT_EQ(gtk.printed(), (remembered / "report.txt").string() + "\n");
 }
 
 }  // namespace

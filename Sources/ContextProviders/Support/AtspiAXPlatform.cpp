@@ -32,6 +32,16 @@ struct AtspiAXPlatform::State {
     AtspiNode mainWindow(AtspiNode application, std::int32_t pid) {
         AtspiAXTree& tree = *seams.tree;
         const auto windows = tree.windows(application);
+        // The dialog's own parent: activation alone names the wrong window when the
+        // dialog opened for a window behind the active one, or the toolkit announced no
+        // activation (GTK 4).
+        if (const auto parent =
+                seams.dialogParentName ? seams.dialogParentName(pid) : std::nullopt) {
+            for (const auto window : windows) {
+                if (tree.source().name(window) == *parent && isStandardWindow(window))
+                    return window;
+            }
+        }
         if (const auto found = lastActiveFrame.find(pid); found != lastActiveFrame.end()) {
             if (std::find(windows.begin(), windows.end(), found->second) != windows.end())
                 return found->second;

@@ -16,8 +16,9 @@ namespace wayrune {
 // The Accessibility interface of the context providers over the accessibility bus, in the
 // vocabulary the dialog bridge reads (`AtspiAXTree`). An application is the bus
 // application of a process; its "AXFocusedWindow" is its active window and its
-// "AXMainWindow" the last frame that was active before a dialog took the focus, so the
-// providers read the document window behind an Open or Save dialog.
+// "AXMainWindow" the frame a dialog of the process is transient for, else the last frame
+// that was active before a dialog took the focus, so the providers read the document
+// window behind an Open or Save dialog.
 //
 // The providers call from the worker while libatspi is not thread-safe: every request is
 // run on the thread that owns the bus (`runOnBusThread` runs a piece of work there and
@@ -45,6 +46,11 @@ public:
         // `_NET_WM_NAME` of the active window when it belongs to the process, for frames
         // that have no name on the bus; runs on the bus thread.
         std::function<std::optional<std::string>(std::int32_t pid)> activeWindowName;
+        // `_NET_WM_NAME` of the process's window that its dialog is transient for (the
+        // active dialog's, else the only one's), so the document behind a dialog is the
+        // dialog's own parent, also in an application with several windows; runs on the
+        // bus thread.
+        std::function<std::optional<std::string>(std::int32_t pid)> dialogParentName;
         // The time-out the bus's other users rely on, restored after each request.
         int defaultTimeoutMilliseconds = 250;
     };

@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -51,6 +53,28 @@ QPixmap tinted(const QIcon& icon, int pixels, const QColor& color) {
     return pixmap;
 }
 
+// The themes have no plain globe (theirs carries a pointer): one drawn as a symbolic icon,
+// a single-colour shape that `tinted` recolours like the others.
+QIcon drawnGlobe() {
+    constexpr int side = 64;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::black, 5);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF sphere(4.5, 4.5, side - 9, side - 9);
+    painter.drawEllipse(sphere);
+    painter.drawEllipse(QRectF(side / 2.0 - 12, 4.5, 24, side - 9));
+    painter.drawLine(QPointF(4.5, side / 2.0), QPointF(side - 4.5, side / 2.0));
+    painter.setClipRegion(QRegion(sphere.toRect(), QRegion::Ellipse));
+    painter.drawLine(QPointF(0, side * 0.3), QPointF(side, side * 0.3));
+    painter.drawLine(QPointF(0, side * 0.7), QPointF(side, side * 0.7));
+    painter.end();
+    return QIcon(pixmap);
+}
+
 }  // namespace
 
 QIcon SymbolIconLoader::themeIcon(std::string_view symbolName) {
@@ -58,6 +82,10 @@ QIcon SymbolIconLoader::themeIcon(std::string_view symbolName) {
     const auto* entry = SymbolCatalog::find(symbolName);
     if (!entry) {
         return {};
+    }
+    if (symbolName == "globe") {
+        static const QIcon globe = drawnGlobe();
+        return globe;
     }
     static QHash<QString, QIcon> cache;
     const QString name = HUDQtStyle::text(entry->themeIconName);

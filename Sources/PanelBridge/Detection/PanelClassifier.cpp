@@ -288,6 +288,8 @@ PanelClassification classify(const AXScanResult& scan, bool fromPanelService) {
         result.directoryURLs.insert(result.directoryURLs.end(), c->directoryURLs.begin(),
                                     c->directoryURLs.end());
         result.selectedItemCount = std::max(result.selectedItemCount, c->selectedCount);
+        if (c->frame && !c->frame->isEmpty())
+            result.fileListFrames.push_back(*c->frame);
     }
     result.confirmButton = copy(confirm);
     result.confirmButtonEnabled = confirm && confirm->attributes.enabled;

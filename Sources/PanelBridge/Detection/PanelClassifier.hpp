@@ -26,6 +26,7 @@ struct PanelClassification {
     std::vector<std::string> itemURLs;       // of all visible collections, in order
     std::vector<std::string> directoryURLs;  // of all visible collections, in order
     std::int64_t selectedItemCount = 0;
+    std::vector<AXRect> fileListFrames;  // of the visible collections with a frame, in order
     std::vector<std::string> reasons;
 
     bool operator==(const PanelClassification&) const = default;

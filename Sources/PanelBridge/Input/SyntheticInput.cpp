@@ -32,12 +32,12 @@ std::vector<std::u16string> unicodeChunks(std::u16string_view units, std::size_t
     return chunks;
 }
 
-bool clickIsRecent(double secondsSinceMouseUp, double secondsSinceStart,
-                   double secondsSinceKeyDown) {
+bool clickIsRecent(double secondsSinceMouseUp, double secondsSinceStart, double secondsSinceKeyDown,
+                   double window) {
     const double b = secondsSinceMouseUp;
     if (std::isnan(b) || b < 0)
         return false;
-    if (!(b <= secondsSinceStart) || !(b <= recentClickWindow))
+    if (!(b <= secondsSinceStart) || !(b <= window))
         return false;
     const double k = secondsSinceKeyDown;
     if (std::isfinite(k) && k >= 0)
@@ -171,10 +171,10 @@ Task<bool> SyntheticInput::injectGoToPath(std::string path, AXNodeRef field, std
     co_return fieldHolds(field, wanted);
 }
 
-std::optional<AXPoint> SyntheticInput::recentClick(double since) {
+std::optional<AXPoint> SyntheticInput::recentClick(double since, double window) {
     const double sinceMouseUp = driver_.secondsSinceLastMouseUp();
     const double sinceStart = clock_.now() - since;
-    if (!clickIsRecent(sinceMouseUp, sinceStart, driver_.secondsSinceLastKeyDown())) {
+    if (!clickIsRecent(sinceMouseUp, sinceStart, driver_.secondsSinceLastKeyDown(), window)) {
         return std::nullopt;
     }
     return driver_.pointerLocation();

@@ -33,12 +33,12 @@ std::vector<std::u16string> unicodeChunks(std::u16string_view units,
 inline constexpr double recentClickWindow = 0.6;
 
 // Whether the last left click counts as recent: it ended after the moment of interest
-// (`secondsSinceMouseUp` at most `secondsSinceStart`) and at most `recentClickWindow` ago,
+// (`secondsSinceMouseUp` at most `secondsSinceStart`) and at most `window` ago,
 // and no key was pressed after it. A key age that is not a finite number of at least 0 is
 // unknown and does not disqualify the click; a click age that is not a number of at least
 // 0 never counts.
-bool clickIsRecent(double secondsSinceMouseUp, double secondsSinceStart,
-                   double secondsSinceKeyDown);
+bool clickIsRecent(double secondsSinceMouseUp, double secondsSinceStart, double secondsSinceKeyDown,
+                   double window = recentClickWindow);
 
 // The bridge's hands: key presses, typed text and the Go-to-Folder path, and what the
 // user did with keyboard and mouse around a dialog's disappearance. Portable rules over
@@ -77,7 +77,7 @@ public:
 
     // The pointer location when a left click ended after `since` and at most 0.6 s ago
     // with no key pressed after it; nothing otherwise or when the pointer is unreadable.
-    std::optional<AXPoint> recentClick(double since);
+    std::optional<AXPoint> recentClick(double since, double window = recentClickWindow);
 
     // Whether the user cancelled by key since `since`: Escape held right now, or a
     // cancel key the tracker recorded (see `CancelKeyTracker::wasCancelled`).

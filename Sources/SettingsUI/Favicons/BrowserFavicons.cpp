@@ -47,7 +47,7 @@ void BrowserFavicons::rediscoverIfDue(double now) {
     if (refreshAfter_ && *refreshAfter_ > now) {
         return;
     }
-    stores_ = discoverFaviconStores(roots_);
+    stores_ = copies_.refresh(discoverFaviconStores(roots_));
     refreshAfter_ = now + discoveryInterval;
 }
 

@@ -8,6 +8,7 @@
 #include "SettingsUI/Favicons/BrowserProfileRoots.hpp"
 #include "SettingsUI/Favicons/Favicon.hpp"
 #include "SettingsUI/Favicons/FaviconDecoder.hpp"
+#include "SettingsUI/Favicons/FaviconStoreCopies.hpp"
 #include "SettingsUI/Favicons/FaviconStoreDiscovery.hpp"
 #include "SettingsUI/RuleIcons/FaviconSource.hpp"
 #include "SettingsUI/Support/LRUCache.hpp"
@@ -28,7 +29,9 @@ public:
     // Seconds an answer is served from the cache: a found icon, and a host without one.
     static constexpr double foundLifetime = 600;
     static constexpr double missingLifetime = 30;
-    // Seconds between two searches for browser profiles; they run only on cache misses.
+    // Seconds between two searches for browser profiles, each of which copies the stores
+    // found (the reader queries the copies, never the browser's own files); they run only
+    // on cache misses.
     static constexpr double discoveryInterval = 30;
 
     // `loop` is where awaiting tasks resume; `roots` are the profile folders to search
@@ -57,6 +60,8 @@ private:
     std::shared_ptr<const FaviconDecoder> decoder_;
     const WallClock& clock_;
     LRUCache<std::string, Entry> cache_{cacheLimit};
+    // Private copies of the stores found, refreshed with each search.
+    FaviconStoreCopies copies_;
     std::vector<FaviconStore> stores_;
     std::optional<double> refreshAfter_;
     // Last, so it is stopped (and its queued lookups finished) before the state goes.

@@ -19,6 +19,15 @@ constexpr const char* connectionPragmas =
     "PRAGMA trusted_schema=OFF; PRAGMA temp_store=MEMORY; PRAGMA query_only=ON; "
     "PRAGMA busy_timeout=50;";
 constexpr int progressInterval = 1000;
+// SQLite instructions one lookup may take, in progress intervals: far more than an indexed
+// lookup in the largest profile needs, and a bound on a database built to run for ever.
+constexpr int progressBudget = 100'000;
+
+// What the progress handler watches: the caller's cancellation and the lookup's budget.
+struct LookupBound {
+    CancelToken cancel;
+    int remaining = progressBudget;
+};
 
 struct ConnectionCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -30,8 +39,29 @@ using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Returning non-zero makes SQLite abandon the running statement with SQLITE_INTERRUPT.
-int interruptWhenCancelled(void* context) {
-    return static_cast<const CancelToken*>(context)->isCancelled() ? 1 : 0;
+int interruptWhenCancelledOrSpent(void* context) {
+    auto* bound = static_cast<LookupBound*>(context);
+    return bound->cancel.isCancelled() || --bound->remaining <= 0 ? 1 : 0;
+}
+
+// The tables a family's lookup reads, which must be tables: a view or a virtual table in
+// their place is the database's own code, and may never end.
+bool hasRealTables(sqlite3* db, BrowserFamily family) {
+    const char* sql = family == BrowserFamily::firefox
+                          ? "SELECT count(*) = 3 FROM sqlite_schema WHERE type = 'table' AND sql "
+                            "NOT LIKE 'CREATE VIRTUAL%' AND name IN ('moz_pages_w_icons', "
+                            "'moz_icons_to_pages', 'moz_icons')"
+                          : "SELECT count(*) = 2 FROM sqlite_schema WHERE type = 'table' AND sql "
+                            "NOT LIKE 'CREATE VIRTUAL%' AND name IN ('icon_mapping', "
+                            "'favicon_bitmaps')";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return false;
+    }
+    Statement statement(raw);
+    return sqlite3_step(statement.get()) == SQLITE_ROW &&
+           sqlite3_column_int(statement.get(), 0) == 1;
 }
 
 Connection openReadOnly(const std::filesystem::path& file) {
@@ -45,9 +75,8 @@ Connection openReadOnly(const std::filesystem::path& file) {
     return connection;
 }
 
-Statement prepareLookup(sqlite3* db, BrowserFamily family,
+Statement prepareLookup(sqlite3* db, const std::string& text,
                         const std::vector<std::string>& origins) {
-    const std::string text = FaviconQuery::statement(family, origins.size());
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, text.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
         sqlite3_finalize(raw);
@@ -104,18 +133,30 @@ std::optional<FaviconBitmap> readIcon(const std::string& host, const FaviconStor
         return std::nullopt;
     }
     // Declared before the connection so that it outlives the progress handler using it.
-    CancelToken token = cancel;
+    LookupBound bound{cancel};
     Connection db = openReadOnly(store.file);
     if (!db) {
         return std::nullopt;
     }
     sqlite3_exec(db.get(), connectionPragmas, nullptr, nullptr, nullptr);
-    sqlite3_progress_handler(db.get(), progressInterval, interruptWhenCancelled, &token);
-    Statement statement = prepareLookup(db.get(), store.family, origins);
-    if (!statement) {
+    sqlite3_progress_handler(db.get(), progressInterval, interruptWhenCancelledOrSpent, &bound);
+    if (!hasRealTables(db.get(), store.family)) {
         return std::nullopt;
     }
-    return firstDecodableRow(statement.get(), decoder, token);
+    std::vector<std::string> statements{FaviconQuery::statement(store.family, origins.size())};
+    if (store.family == BrowserFamily::firefox) {
+        statements.push_back(FaviconQuery::firefoxRootStatement(origins.size()));
+    }
+    for (const std::string& text : statements) {
+        Statement statement = prepareLookup(db.get(), text, origins);
+        if (!statement) {
+            return std::nullopt;
+        }
+        if (auto image = firstDecodableRow(statement.get(), decoder, bound.cancel)) {
+            return image;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace wayrune::FaviconDatabaseReader

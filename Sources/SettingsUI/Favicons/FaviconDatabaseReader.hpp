@@ -18,12 +18,14 @@ std::string readOnlyURI(const std::filesystem::path& file);
 // port, no leading "www."), decoded to a thumbnail. The database belongs to a browser: it
 // is opened read-only and query-only, with temporary storage in memory and a 50 ms busy
 // time-out, and never written. The origins are bound as parameters. Up to three ranked
-// candidates are tried until one decodes.
+// candidates are tried until one decodes; for Firefox, when none of its pages' icons does,
+// up to three of the origin's root icons (its "/favicon.ico") next.
 //
 // Nothing, never an exception, when the file cannot be opened, is locked, lacks the
-// expected tables, holds no usable icon, or when `cancel` fires; a statement still
-// running when it fires is interrupted within 1000 SQLite instructions. Opens and closes
-// its own connection; safe to call from any thread.
+// expected tables (views in their place count as lacking), holds no usable icon, when the
+// lookup exceeds its budget of 100 million SQLite instructions, or when `cancel` fires; a
+// statement still running when it fires is interrupted within 1000 SQLite instructions. Opens and
+// closes its own connection; safe to call from any thread.
 std::optional<FaviconBitmap> readIcon(const std::string& host, const FaviconStore& store,
                                       const FaviconDecoder& decoder,
                                       const CancelToken& cancel = {});

@@ -25,7 +25,8 @@ public:
     // header must both lie in 1 to `maxPixelSize`, checked before anything is decoded;
     // the image is scaled to fit `thumbnailPixelSize` on its longer side (a smaller image
     // keeps its size). Nothing for bytes that are no image, whose size the header does
-    // not give, that are too large or that fail to decode.
+    // not give, that are too large, that `FaviconImageCheck` finds unbounded, or that fail
+    // to decode.
     virtual std::optional<FaviconBitmap> thumbnail(std::span<const std::uint8_t> bytes) const = 0;
 };
 

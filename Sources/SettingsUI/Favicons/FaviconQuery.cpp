@@ -85,4 +85,14 @@ std::string statement(BrowserFamily family, std::size_t originCount) {
            " DESC, min(b.width, 64) DESC, b.width ASC\nLIMIT " + std::to_string(candidateLimit);
 }
 
+std::string firefoxRootStatement(std::size_t originCount) {
+    const std::string ranges = joined(
+        originCount, [&](std::size_t i) { return rangeCondition("icon_url", placeholder(i)); },
+        " OR ");
+    return "SELECT data FROM moz_icons\nWHERE root = 1 AND (" + ranges +
+           ")\nAND length(data) BETWEEN 1 AND " + std::to_string(maxImageBytes) +
+           "\nORDER BY expire_ms DESC, min(width, 64) DESC, width ASC\nLIMIT " +
+           std::to_string(candidateLimit);
+}
+
 }  // namespace wayrune::FaviconQuery

@@ -27,4 +27,10 @@ std::vector<std::string> origins(std::string_view host);
 // most `candidateLimit` rows come back, each one column: the image bytes.
 std::string statement(BrowserFamily family, std::size_t originCount);
 
+// Firefox keeps a site's own "/favicon.ico" as a root icon (`moz_icons.root = 1`) that no
+// page links to: the statement that ranks the root icons under the same origins, for when
+// the pages give nothing. Fresher icons first, then by the same width rule; the same
+// payload and row limits.
+std::string firefoxRootStatement(std::size_t originCount);
+
 }  // namespace wayrune::FaviconQuery

@@ -37,4 +37,12 @@ std::optional<std::string> NativeFileDialogHelper::openJSONData() {
     return files_.readAll(*chosen);
 }
 
+std::optional<FileStore::OpenedFile> NativeFileDialogHelper::openJSONFile() {
+    const auto chosen = panels_.chooseJSONOpenFile(L10n("Import", "导入"));
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return files_.openForReading(*chosen);
+}
+
 }  // namespace wayrune

@@ -25,6 +25,9 @@ public:
     // The chosen file's content; nothing when cancelled. Throws the read's
     // `WayruneError::storage`.
     std::optional<std::string> openJSONData();
+    // The chosen file opened for reading in pieces (see `FileStore::openForReading`);
+    // nothing when cancelled. Throws the open's `WayruneError::storage`.
+    std::optional<FileStore::OpenedFile> openJSONFile();
 
 private:
     FilePanels& panels_;

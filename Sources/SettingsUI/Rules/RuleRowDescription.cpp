@@ -17,20 +17,22 @@ std::string hitsText(std::int64_t hits) {
 
 std::vector<RuleRowButton> rowButtons(const MemoryRule& rule, bool folderAvailable) {
     std::vector<RuleRowButton> buttons;
-    buttons.push_back(rule.isPinned ? RuleRowButton{RuleRowAction::togglePin, "pin.slash.fill",
-                                                    L10n("Unpin rule", "取消钉选")}
-                                    : RuleRowButton{RuleRowAction::togglePin, "pin",
-                                                    L10n("Pin rule", "钉选此规则")});
+    buttons.push_back(rule.isPinned
+                          ? RuleRowButton{RuleRowAction::togglePin, "pin.slash.fill",
+                                          L10n("Unpin rule", "取消钉选"), false, ThemeColor::orange}
+                          : RuleRowButton{RuleRowAction::togglePin, "pin",
+                                          L10n("Pin rule", "钉选此规则"), false, std::nullopt});
     if (rule.contextKey.sourceType == ContextSourceType::domain) {
         buttons.push_back({RuleRowAction::promote, "link.badge.plus",
-                           L10n("Promote to URL path-prefix rule", "升级为 URL 路径前缀规则")});
+                           L10n("Promote to URL path-prefix rule", "升级为 URL 路径前缀规则"),
+                           false, std::nullopt});
     }
     if (folderAvailable) {
-        buttons.push_back(
-            {RuleRowAction::reveal, "arrow.up.forward.square", PlatformWords::showInFileManager()});
+        buttons.push_back({RuleRowAction::reveal, "arrow.up.forward.square",
+                           PlatformWords::showInFileManager(), false, std::nullopt});
     }
-    buttons.push_back(
-        {RuleRowAction::remove, "trash", L10n("Delete rule", "删除此规则"), /*destructive=*/true});
+    buttons.push_back({RuleRowAction::remove, "trash", L10n("Delete rule", "删除此规则"),
+                       /*destructive=*/true, std::nullopt});
     return buttons;
 }
 

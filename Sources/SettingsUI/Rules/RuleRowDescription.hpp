@@ -29,6 +29,9 @@ struct RuleRowButton {
     std::string_view symbolName;
     std::string tooltip;
     bool destructive = false;
+    // The state the button turns off is on (a pinned rule's pin): drawn in its colour, so
+    // that it differs from the button that turns it on.
+    std::optional<ThemeColor> activeColor;
 
     bool operator==(const RuleRowButton&) const = default;
 };

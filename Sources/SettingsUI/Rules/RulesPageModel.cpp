@@ -1,5 +1,7 @@
 #include "SettingsUI/Rules/RulesPageModel.hpp"
 
+#include "SettingsUI/Theme/SettingsFormatters.hpp"
+
 #include "SettingsUI/Store/SettingsStore.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 
@@ -229,6 +231,19 @@ void RulesPageModel::cancelReset() {
     changed.emit();
 }
 
+std::optional<std::string> RulesPageModel::importProgressText() const {
+    const auto& progress = context_.store.importProgress.get();
+    if (!progress) {
+        return std::nullopt;
+    }
+    const std::string count = SettingsFormatters::count(*progress);
+    return L10n("Importing… " + count + " records read", "正在导入… 已读取 " + count + " 条记录");
+}
+
+void RulesPageModel::stopImport() {
+    context_.store.cancelImport();
+}
+
 void RulesPageModel::confirmReset() {
     showingResetConfirm_ = false;
     changed.emit();
@@ -265,15 +280,17 @@ Task<void> RulesPageModel::handleExportJSON(SettingsPageContext context) {
 Task<void> RulesPageModel::handleImportJSON(SettingsPageContext context, ImportStrategy strategy) {
     SettingsStore& store = context.store;
     std::exception_ptr failure;
-    std::optional<std::string> data;
+    std::optional<FileStore::OpenedFile> file;
     try {
-        data = context.fileDialogs.openJSONData();
+        file = context.fileDialogs.openJSONFile();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure && data) {
+    if (!failure && file) {
         try {
-            co_await store.importRulesJSON(std::move(*data), strategy);
+            co_await store.importRules(std::move(*file), strategy);
+        } catch (const CancelledError&) {
+            co_return;  // the store said so in its banner
         } catch (...) {
             failure = std::current_exception();
         }

@@ -95,6 +95,11 @@ public:
     void cancelImport();
     // Closes the sheet and imports a file the user picks, with the chosen strategy.
     void chooseImportFile();
+    // While a backup is imported: "Importing… 12,345 records read", the count following
+    // the store; nothing otherwise.
+    std::optional<std::string> importProgressText() const;
+    // Stops the running import; the store stays as it was.
+    void stopImport();
     bool showingResetConfirm() const { return showingResetConfirm_; }
     void requestReset();
     void cancelReset();

@@ -76,6 +76,7 @@ void SettingsStore::connectChangeSignal() {
     forwardChanges(isServicePaused);
     forwardChanges(isServiceRunning);
     forwardChanges(banner);
+    forwardChanges(importProgress);
 }
 
 // ---- Settings ----

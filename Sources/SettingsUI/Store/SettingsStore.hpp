@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "SettingsUI/Platform/FileStore.hpp"
 #include "SettingsUI/Store/SettingsDependencies.hpp"
 #include "SettingsUI/Store/SettingsSection.hpp"
 #include "SettingsUI/Store/StatusBanner.hpp"
 #include "WayruneCore/AppSettings.hpp"
 #include "WayruneCore/BlacklistEntry.hpp"
+#include "WayruneCore/Concurrency/Cancellation.hpp"
 #include "WayruneCore/Concurrency/Clock.hpp"
 #include "WayruneCore/Concurrency/MainLoop.hpp"
 #include "WayruneCore/Concurrency/Signal.hpp"
@@ -49,6 +51,10 @@ public:
     // How long a banner stays unless a newer one replaces it, in seconds of the loop's
     // monotonic clock.
     static constexpr double bannerDismissDelay = 4.5;
+    // Longest banner, and longest raiser's message inside an error text, in bytes; longer
+    // ones are cut with "…".
+    static constexpr std::size_t bannerMessageBytes = 600;
+    static constexpr std::size_t errorMessageBytes = 240;
     // Recent folders loaded with the rules.
     static constexpr std::int64_t recentFolderLoadLimit = 5;
 
@@ -125,6 +131,8 @@ public:
     Published<bool> isServicePaused{false};
     Published<bool> isServiceRunning{false};
     Published<std::optional<StatusBanner>> banner;
+    // While a backup is imported, the count of its records read so far; nothing otherwise.
+    Published<std::optional<std::int64_t>> importProgress;
 
     // Fires on every assignment of any observed field (alongside that field's own
     // subscribers). Pages that redraw as a whole listen here.
@@ -151,7 +159,8 @@ public:
     void dismissBanner();
 
     // The short text of an error in the current interface language: a `WayruneError` by
-    // its kind with its message in brackets, any other exception by its own description.
+    // its kind with its message in brackets, any other exception by its own description,
+    // either cut to `errorMessageBytes`.
     static std::string formatError(const std::exception& error);
     static std::string formatError(const std::exception_ptr& error);
     static std::string permissionDisplayName(PermissionKind kind);
@@ -200,6 +209,13 @@ public:
     // Throws `WayruneError::storage` in safe mode (after its banner), `invalidInput` for a
     // document that is no backup, or the memory store's error.
     Task<ImportSummary> importRulesJSON(std::string data, ImportStrategy strategy);
+    // The same for a backup read in pieces on the memory store's thread: `importProgress`
+    // counts its records meanwhile, and `cancelImport` stops it with the store as it was
+    // (the runtime's `CancelledError`, after an information banner). A file larger than
+    // `BackupImportProgress::defaultMaxBytes` is refused before it is read.
+    Task<ImportSummary> importRules(FileStore::OpenedFile file, ImportStrategy strategy);
+    bool isImporting() const { return importProgress.get().has_value(); }
+    void cancelImport();
 
     // Starts `task` as a detached main-thread task, the way pages start their buttons'
     // work without waiting for it.
@@ -224,6 +240,7 @@ private:
     Published<AppSettings> settings_;
     Published<bool> hasCompletedOnboarding_{false};
     TimerHandle bannerDismissTask_;
+    CancelSource importCancel_;
     // Held weakly by the banner's dismissal, which then ends without effect once the
     // store is gone.
     std::shared_ptr<SettingsStore*> lifetime_;

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <sstream>
 
 #include "SettingsUI/Store/SettingsStore.hpp"
+#include "SettingsUI/Theme/SettingsFormatters.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/PathUtilities.hpp"
 #include "WayruneCore/Unicode.hpp"
@@ -263,6 +265,14 @@ Task<std::optional<std::string>> SettingsStore::exportRulesJSON() {
 }
 
 Task<ImportSummary> SettingsStore::importRulesJSON(std::string data, ImportStrategy strategy) {
+    const auto size = static_cast<std::uint64_t>(data.size());
+    // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
+    FileStore::OpenedFile file{std::make_shared<std::istringstream>(std::move(data)), size};
+    co_return co_await importRules(std::move(file), strategy);
+}
+
+Task<ImportSummary> SettingsStore::importRules(FileStore::OpenedFile file,
+                                               ImportStrategy strategy) {
     if (isStorageDegraded()) {
         const WayruneError error = WayruneError::storage(L10n(
             "Storage safe mode is read-only; restore primary database access before importing.",
@@ -270,12 +280,48 @@ Task<ImportSummary> SettingsStore::importRulesJSON(std::string data, ImportStrat
         showBanner(StatusBanner::Style::error, formatError(error));
         throw error;
     }
-    RuleExportBundle bundle = RuleExportBundle::fromBackupJSON(data);
-    const ImportSummary summary =
-        co_await dependencies_.memoryEngine->importBundle(std::move(bundle), strategy);
+    BackupImportProgress progress;
+    if (file.size > progress.maxBytes) {
+        const std::string megabytes =
+            SettingsFormatters::count(static_cast<std::int64_t>(progress.maxBytes / (1024 * 1024)));
+        throw WayruneError::invalidInput(
+            L10n("the file is larger than " + megabytes + " MB, more than any backup holds",
+                 "文件超过 " + megabytes + " MB，不可能是备份文件"));
+    }
+    if (isImporting()) {
+        throw WayruneError::invalidInput(
+            L10n("another import is still running", "另一项导入仍在进行"));
+    }
+    importCancel_ = CancelSource();
+    progress.cancel = importCancel_.token();
+    // Reported on the memory store's thread; shown on the main loop while the store lives.
+    progress.report = [&loop = runtime_.loop,
+                       weakStore = std::weak_ptr<SettingsStore*>(lifetime_)](std::int64_t count) {
+        loop.post([weakStore, count] {
+            const auto store = weakStore.lock();
+            if (store && (*store)->isImporting()) {
+                (*store)->importProgress = count;
+            }
+        });
+    };
+    importProgress = std::int64_t{0};
+    ImportSummary summary;
+    try {
+        summary = co_await dependencies_.memoryEngine->importBackup(std::move(file.stream),
+                                                                    strategy, std::move(progress));
+    } catch (const CancelledError&) {
+        importProgress = std::nullopt;
+        showBanner(StatusBanner::Style::info,
+                   L10n("Import cancelled; nothing was changed", "已取消导入，未做任何更改"));
+        throw;
+    } catch (...) {
+        importProgress = std::nullopt;
+        throw;
+    }
+    importProgress = std::nullopt;
     co_await refreshRules();
     co_await refreshFavoritesAndBlacklist();
-    const auto n = [](std::int64_t value) { return std::to_string(value); };
+    const auto n = [](std::int64_t value) { return SettingsFormatters::count(value); };
     showBanner(StatusBanner::Style::success,
                L10n("Import complete: +" + n(summary.rulesAdded) + " rules, " +
                         n(summary.rulesUpdated) + " updated, " + n(summary.rulesSkipped) +
@@ -285,6 +331,10 @@ Task<ImportSummary> SettingsStore::importRulesJSON(std::string data, ImportStrat
                         n(summary.rulesUpdated) + "，跳过 " + n(summary.rulesSkipped) + "，收藏 +" +
                         n(summary.favoritesAdded) + "，黑名单 +" + n(summary.blacklistAdded)));
     co_return summary;
+}
+
+void SettingsStore::cancelImport() {
+    importCancel_.cancel();
 }
 
 }  // namespace wayrune

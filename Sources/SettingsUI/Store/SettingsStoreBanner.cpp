@@ -1,13 +1,16 @@
 #include "SettingsUI/Store/SettingsStore.hpp"
 
 #include "WayruneCore/AppLocalization.hpp"
+#include "WayruneCore/Unicode.hpp"
 #include "WayruneCore/WayruneError.hpp"
 
 namespace wayrune {
 
 void SettingsStore::showBanner(StatusBanner::Style style, std::string message) {
     bannerDismissTask_.cancel();
-    StatusBanner shown{runtime_.uuids.next(), style, std::move(message)};
+    // Messages quote outside text (file names, a backup's own bytes): a banner stays a line
+    // or two whatever they hold.
+    StatusBanner shown{runtime_.uuids.next(), style, unicode::excerpt(message, bannerMessageBytes)};
     const Uuid shownID = shown.id;
     banner = std::optional<StatusBanner>(std::move(shown));
     // Holds the store weakly and clears only its own banner: a newer banner, or one
@@ -45,10 +48,11 @@ std::string SettingsStore::permissionDisplayName(PermissionKind kind) {
 std::string SettingsStore::formatError(const std::exception& error) {
     const auto* known = dynamic_cast<const WayruneError*>(&error);
     if (known == nullptr) {
-        return error.what();
+        return unicode::excerpt(error.what(), errorMessageBytes);
     }
-    // The raiser's message goes in unchanged, in whatever language it was written.
-    const std::string& m = known->message();
+    // The raiser's message goes in, in whatever language it was written, cut to an excerpt:
+    // it may quote a file's contents at any length.
+    const std::string m = unicode::excerpt(known->message(), errorMessageBytes);
     switch (known->kind()) {
         case WayruneError::Kind::storage:
             return L10n("Local storage error (" + m + ")", "本地存储异常（" + m + "）");

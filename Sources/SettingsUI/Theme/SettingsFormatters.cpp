@@ -5,6 +5,7 @@
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
+#include <unicode/numberformatter.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
 
@@ -154,6 +155,26 @@ std::string shortDate(double date) {
     icu::UnicodeString text;
     formatter->format(date * 1000.0, text);
     return toUTF8(text);
+}
+
+std::string decimal(double value, int fractionDigits) {
+    if (!std::isfinite(value)) {
+        return "";
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const auto text = icu::number::NumberFormatter::withLocale(interfaceLocale())
+                          .precision(icu::number::Precision::fixedFraction(fractionDigits))
+                          .formatDouble(value, status)
+                          .toString(status);
+    return U_SUCCESS(status) ? toUTF8(text) : "";
+}
+
+std::string count(std::int64_t value) {
+    UErrorCode status = U_ZERO_ERROR;
+    const auto text = icu::number::NumberFormatter::withLocale(interfaceLocale())
+                          .formatInt(value, status)
+                          .toString(status);
+    return U_SUCCESS(status) ? toUTF8(text) : std::to_string(value);
 }
 
 }  // namespace wayrune::SettingsFormatters

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,11 @@ std::string relativeDate(double date);
 // The date alone in the medium style of the same locale ("Dec 27, 2026", "2026年12月27日"),
 // in the local time zone.
 std::string shortDate(double date);
+// A number with exactly `fractionDigits` decimals ("0.8", "1,250"), in the interface
+// language's locale whatever the process locale says; "" for a value that is not finite.
+std::string decimal(double value, int fractionDigits);
+// A whole count with the locale's grouping ("1,000,000").
+std::string count(std::int64_t value);
 
 }  // namespace SettingsFormatters
 }  // namespace wayrune

@@ -22,6 +22,36 @@ std::optional<std::string> activeWindowName(X11Session* x11, std::int32_t pid) {
     return name;
 }
 
+// `_NET_WM_NAME` of the window of `pid` that a dialog is transient for: the active
+// window's parent, else the parent of the only dialog there is for a window of `pid`.
+// The dialog itself may be another process's (a desktop portal's chooser).
+std::optional<std::string> dialogParentName(X11Session* x11, std::int32_t pid) {
+    if (!x11)
+        return std::nullopt;
+    const auto parentName = [&](X11Session::Window dialog) -> std::optional<std::string> {
+        const auto parent = x11->transientFor(dialog);
+        if (!parent || x11->windowPID(*parent) != pid)
+            return std::nullopt;
+        auto name = x11->windowName(*parent);
+        if (name.empty())
+            return std::nullopt;
+        return name;
+    };
+    if (const auto active = x11->activeWindow()) {
+        if (auto name = parentName(*active))
+            return name;
+    }
+    std::optional<std::string> only;
+    int count = 0;
+    for (const auto window : x11->clientList()) {
+        if (auto name = parentName(window)) {
+            ++count;
+            only = std::move(name);
+        }
+    }
+    return count == 1 ? only : std::nullopt;
+}
+
 }  // namespace
 
 std::shared_ptr<const AXPlatform> contextAccessibility(MainLoop& loop, PanelAXDriver& driver) {
@@ -35,6 +65,9 @@ std::shared_ptr<const AXPlatform> contextAccessibility(MainLoop& loop, PanelAXDr
     seams.setRequestTimeout = &LibAtspiSource::setRequestTimeout;
     seams.activeWindowName = [desktop](std::int32_t pid) {
         return activeWindowName(desktop->x11Session(), pid);
+    };
+    seams.dialogParentName = [desktop](std::int32_t pid) {
+        return dialogParentName(desktop->x11Session(), pid);
     };
     seams.defaultTimeoutMilliseconds = LibAtspiSource::defaultRequestTimeoutMilliseconds;
     auto platform = std::make_shared<AtspiAXPlatform>(std::move(seams));

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "WayruneCore/ActionType.hpp"
 #include "WayruneCore/AppSettings.hpp"
+#include "WayruneCore/BackupDocumentReader.hpp"
 #include "WayruneCore/BlacklistEntry.hpp"
 #include "WayruneCore/Concurrency/Cancellation.hpp"
 #include "WayruneCore/Concurrency/Task.hpp"
@@ -73,6 +76,15 @@ public:
     // `unsupported` for a bundle schema version this build does not read; `invalidInput`
     // for an invalid record.
     virtual Task<ImportSummary> importBundle(RuleExportBundle bundle, ImportStrategy strategy) = 0;
+    // Imports the backup document that `input` holds, read and decoded on the store's
+    // thread one record at a time, so that neither the caller's thread nor memory bear its
+    // size. `unsupported` for another schema version; `invalidInput` for a document that
+    // is no backup, is larger than `progress.maxBytes` or holds an invalid record; the
+    // runtime's `CancelledError` when `progress.cancel` fires. Nothing changes on any of
+    // them. `progress.report` is called on the store's thread.
+    virtual Task<ImportSummary> importBackup(std::shared_ptr<std::istream> input,
+                                             ImportStrategy strategy,
+                                             BackupImportProgress progress) = 0;
     virtual Task<void> resetAll() = 0;
 };
 

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Support/Core/TempFolder.hpp"
+#include <fstream>
+
 #include "SettingsUI/Favicons/BrowserFavicons.hpp"
+#include "SettingsUI/Favicons/FaviconStoreCopies.hpp"
 #include "SettingsUITests/Favicons/FaviconStoreFixture.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 
 namespace wayrune::test {
@@ -102,9 +105,34 @@ TEST_F(BrowserFaviconsTest, ForgetsTheLeastRecentlyUsedHostBeyond128) {
     icon("one-more.test");            // evicts host1.test, not host0.test
     EXPECT_EQ(decoder->calls(), 1u);
     store.addIcon({"https://host1.test/"}, {{bytesOf("icon:1"), 16}});
+    clock.advance(BrowserFavicons::discoveryInterval);  // read at the store's next copy
     EXPECT_TRUE(icon("host1.test"));
     EXPECT_TRUE(icon("host0.test"));
     EXPECT_EQ(decoder->calls(), 2u);
+}
+
+TEST(FaviconStoreCopiesTest, CopiesEachStoreWithItsLogIntoAFolderItRemoves) {
+    TempFolder folder;
+    const fs::path profile = folder.path() / "profile";
+    fs::create_directories(profile);
+    std::ofstream(profile / "favicons.sqlite") << "database";
+    std::ofstream(profile / "favicons.sqlite-wal") << "log";
+    fs::path copiesFolder;
+    {
+        FaviconStoreCopies copies(folder.path());
+        const auto stores = copies.refresh({{BrowserFamily::firefox, profile / "favicons.sqlite"},
+                                            {BrowserFamily::chromium, profile / "missing"}});
+        ASSERT_EQ(stores.size(), 1u);
+        copiesFolder = copies.folder();
+        EXPECT_EQ(stores[0].file.parent_path().parent_path(), copiesFolder);
+        EXPECT_TRUE(fs::exists(fs::path(stores[0].file.string() + "-wal")));
+        EXPECT_EQ(fs::status(copiesFolder).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    EXPECT_FALSE(fs::exists(copiesFolder));
+
+    // Without a temporary folder: no copies, and nothing thrown.
+    FaviconStoreCopies nowhere(folder.path() / "absent");
+    EXPECT_TRUE(nowhere.refresh({{BrowserFamily::firefox, profile / "favicons.sqlite"}}).empty());
 }
 
 TEST(FaviconBrightness, AveragesThePixelsAndDividesByCoverage) {

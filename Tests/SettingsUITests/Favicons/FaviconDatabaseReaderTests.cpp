@@ -1,13 +1,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <thread>
+
+#include <mutex>
+
 #include <sys/stat.h>
+#include <condition_variable>
 
 #include <fstream>
 
-#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/Favicons/FaviconDatabaseReader.hpp"
 #include "SettingsUI/Favicons/FaviconQuery.hpp"
 #include "SettingsUITests/Favicons/FaviconStoreFixture.hpp"
+#include "Support/Core/TempFolder.hpp"
 
 namespace wayrune::test {
 namespace {
@@ -167,6 +175,56 @@ TEST_P(FaviconDatabaseReaderTest, StopsWhenCancelled) {
     decoder.onDecode = [&] { midway.cancel(); };
     EXPECT_FALSE(read("example.com", midway.token()));
     EXPECT_THAT(decoder.seen(), ElementsAre("bad"));
+}
+
+TEST_P(FaviconDatabaseReaderTest, ReadsOnlyRealTablesSoAnEndlessViewEndsAtOnce) {
+    // The page table replaced by a view that counts up for ever.
+    const bool chromium = GetParam() == BrowserFamily::chromium;
+    const std::string pages = chromium ? "icon_mapping" : "moz_pages_w_icons";
+    fixture().run("DROP TABLE " + pages);
+    fixture().run("CREATE VIEW " + pages +
+                  " AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r)"
+                  " SELECT n AS id, 'https://example.com/' || n AS page_url, n AS icon_id FROM r");
+
+    // A watchdog, so that a reader that does not stop ends the test instead of hanging it.
+    CancelSource watchdog;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+            watchdog.cancel();
+        }
+    });
+    EXPECT_FALSE(read("example.com", watchdog.token()));
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    guard.join();
+    EXPECT_FALSE(watchdog.token().isCancelled()) << "the lookup ran until the watchdog fired";
+}
+
+TEST(FirefoxRootIcons, AreTheSitesIconWhenNoPageLinksOneAndRankLikePageIcons) {
+    TempFolder folder;
+    FakeFaviconDecoder decoder;
+    FaviconStoreFixture firefox(BrowserFamily::firefox, folder.path() / "p/favicons.sqlite");
+    firefox.addRootIcon("http://localhost/favicon.ico", {bytesOf("icon:root16"), 16, 5});
+    firefox.addRootIcon("http://localhost/favicon.ico", {bytesOf("icon:root32"), 32, 5});
+    firefox.addRootIcon("http://localhost:8080/favicon.ico", {bytesOf("icon:port"), 32, 1});
+    firefox.addRootIcon("http://localhost.evil/favicon.ico", {bytesOf("icon:other"), 64, 9});
+    const auto read = [&](const std::string& host) {
+        const auto image = FaviconDatabaseReader::readIcon(host, firefox.store(), decoder);
+        return image ? decoder.lastDecoded() : std::string("<none>");
+    };
+    EXPECT_EQ(read("localhost"), "icon:root32");  // fresher first, then the wider below 64
+
+    // An icon a page links to comes first.
+    firefox.addIcon({"http://localhost/page"}, {{bytesOf("icon:page"), 16}});
+    EXPECT_EQ(read("localhost"), "icon:page");
+    EXPECT_EQ(read("example.com"), "<none>");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, FaviconDatabaseReaderTest,

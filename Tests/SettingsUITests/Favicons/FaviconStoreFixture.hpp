@@ -93,6 +93,15 @@ public:
         }
     }
 
+    // A Firefox root icon (a site's own "/favicon.ico"), linked to no page.
+    void addRootIcon(const std::string& iconURL, const FixtureBitmap& bitmap) {
+        const std::int64_t icon = nextIcon_++;
+        insertBitmap(
+            "INSERT INTO moz_icons (id, data, width, expire_ms, root) VALUES (?, ?, ?, ?, 1)", icon,
+            bitmap);
+        insert("UPDATE moz_icons SET icon_url = ? WHERE id = ?", iconURL, icon);
+    }
+
     void run(const std::string& sql) {
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             throw std::runtime_error(sqlite3_errmsg(db_));

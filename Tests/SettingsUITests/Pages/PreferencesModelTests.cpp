@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
 #include "SettingsUI/Pages/Preferences/PreferencesModel.hpp"
 #include "SettingsUI/Pages/Preferences/RecognitionConsentSheet.hpp"
 #include "Support/SettingsUI/SettingsStoreHarness.hpp"
@@ -66,6 +72,10 @@ TEST_F(PreferencesPageTest, PickersListTheirOptionsInPageOrder) {
 }
 
 TEST_F(PreferencesPageTest, TypingGuardSliderHasTwentyFourTenthsAndOneDecimalLabel) {
+    // As the program does (Qt takes the process locale from the environment), so that a
+    // run under a decimal-comma locale shows whether the label depends on it.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr);
     auto& store = h.makeStore();
     PreferencesModel model(store);
     EXPECT_EQ(model.typingGuardValueLabel(), "0.8s");
@@ -82,8 +92,22 @@ TEST_F(PreferencesPageTest, TypingGuardSliderHasTwentyFourTenthsAndOneDecimalLab
     EXPECT_EQ(model.typingGuardValueLabel(), "0.2 秒");
     WayruneL10n::shared().setLanguage(AppLanguage::english);
 
-    store.updateSettings([](AppSettings& s) { s.typingGuardInterval = 99; });
-    EXPECT_EQ(model.typingGuardPosition(), PreferencesModel::typingGuardPositions - 1);
+    std::setlocale(LC_ALL, previous.c_str());
+}
+
+TEST_F(PreferencesPageTest, TypingGuardHandleStaysOnTheSliderForAnyStoredValue) {
+    auto& store = h.makeStore();
+    PreferencesModel model(store);
+    const int last = PreferencesModel::typingGuardPositions - 1;
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, int> cases[] = {
+        {99, last}, {3e8, last}, {1e300, last},     {inf, last},
+        {-3e8, 0},  {-inf, 0},   {std::nan(""), 0},
+    };
+    for (const auto& [stored, position] : cases) {
+        store.updateSettings([stored](AppSettings& s) { s.typingGuardInterval = stored; });
+        EXPECT_EQ(model.typingGuardPosition(), position) << stored;
+    }
 }
 
 TEST_F(PreferencesPageTest, FloatingBarNoteOnlyWhileHiddenWithAutoJump) {

@@ -4,7 +4,6 @@
 #include "SettingsUI/RuleIcons/RuleIconContent.hpp"
 #include "SettingsUI/Rules/RuleInspectorDescription.hpp"
 #include "SettingsUI/Rules/RuleRowDescription.hpp"
-#include "WayruneCore/CategorySymbol.hpp"
 #include "SettingsUI/Rules/RulesPageTexts.hpp"
 #include "SettingsUITests/Rules/RulesPageFixture.hpp"
 #include "WayruneCore/CategorySymbol.hpp"
@@ -105,6 +104,9 @@ TEST_F(RuleRowDescriptionTest, CountsHitsWithoutSingularAndAddsTheScopeOnlyWhenT
     EXPECT_EQ(chatRow.tags[2], (RuleTag{"Pinned", ThemeColor::orange, "pin.fill"}));
     EXPECT_EQ(chatRow.buttons[0].symbolName, "pin.slash.fill");
     EXPECT_EQ(chatRow.buttons[0].tooltip, "Unpin rule");
+    // The pin of a pinned rule is drawn in the "Pinned" tag's colour, the other plain.
+    EXPECT_EQ(chatRow.buttons[0].activeColor, ThemeColor::orange);
+    EXPECT_EQ(browserRow.buttons[0].activeColor, std::nullopt);
 
     WayruneL10n::shared().setLanguage(AppLanguage::simplifiedChinese);
     EXPECT_EQ(row(browser).statistics[0], "命中 1 次");

@@ -234,6 +234,52 @@ TEST_F(RulesBackupTest, ReportsAFileThatIsNoBackupAndLeavesTheRulesAlone) {
     EXPECT_THAT(bannerText(), ::testing::StartsWith("Import failed: "));  // cancelled: unchanged
 }
 
+TEST_F(RulesBackupTest, ADamagedBackupQuotesOnlyAnExcerptOfItselfInTheBanner) {
+    // The parser's message quotes the unfinished token: here a megabyte of it.
+    panels.answers.push_back("/Users/me/damaged.json");
+    files.files["/Users/me/damaged.json"] =
+        R"({"schemaVersion":1,"appVersion":")" + std::string(1 << 20, 'x');
+    harness.run(RulesPageModel::handleImportJSON(context(), ImportStrategy::replaceAll));
+    EXPECT_THAT(bannerText(), ::testing::StartsWith("Import failed: Invalid input (backup is"));
+    EXPECT_LE(bannerText().size(), SettingsStore::bannerMessageBytes + std::string("…").size());
+}
+
+TEST_F(RulesBackupTest, AnImportShowsItsCountAndCancelLeavesTheStoreAsItWas) {
+    panels.answers.push_back("/Users/me/big.json");
+    files.files["/Users/me/big.json"] = RuleExportBundle{}.toBackupJSON();
+    harness.memory.importReply.hold();
+    page->setSelectedImportStrategy(ImportStrategy::replaceAll);
+    page->chooseImportFile();
+    harness.loop.runUntilIdle();
+    ASSERT_EQ(harness.memory.importCalls.size(), 1u);
+    EXPECT_EQ(page->importProgressText(), "Importing… 0 records read");
+
+    // The store reports from its own thread; the count reaches the page through the loop.
+    const BackupImportProgress& progress = harness.memory.importCalls[0].progress;
+    progress.report(12'345);
+    harness.loop.runUntilIdle();
+    EXPECT_EQ(page->importProgressText(), "Importing… 12,345 records read");
+
+    page->stopImport();
+    EXPECT_TRUE(progress.cancel.isCancelled());
+    harness.memory.importReply.failNext(CancelledError());
+    harness.loop.runUntilIdle();
+    EXPECT_EQ(page->importProgressText(), std::nullopt);
+    EXPECT_EQ(bannerText(), "Import cancelled; nothing was changed");
+    EXPECT_EQ(store().rules->size(), 3u);
+}
+
+TEST_F(RulesBackupTest, RefusesAFileLargerThanAnyBackupBeforeReadingIt) {
+    panels.answers.push_back("/Users/me/huge.json");
+    files.files["/Users/me/huge.json"] = "[";
+    files.reportedSizes["/Users/me/huge.json"] = 2ULL << 30;
+    harness.run(RulesPageModel::handleImportJSON(context(), ImportStrategy::replaceAll));
+    EXPECT_EQ(bannerText(),
+              "Import failed: Invalid input (the file is larger than 512 MB, more "
+              "than any backup holds)");
+    EXPECT_TRUE(harness.memory.importCalls.empty());
+}
+
 TEST(RulesBackupSafeMode, ReplacesTheStoresRefusalWithTheImportFailure) {
     RulesPageFixture fixture(/*storageDegraded=*/true);
     fixture.panels.answers.push_back("/Users/me/backup.json");

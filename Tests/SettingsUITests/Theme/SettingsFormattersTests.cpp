@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <limits>
+#include <string>
+
 #include "SettingsUI/Platform/NativeFileDialogHelper.hpp"
 #include "SettingsUI/Theme/SettingsFormatters.hpp"
 #include "Support/SettingsUI/FakeDesktop.hpp"
@@ -29,6 +33,20 @@ TEST_F(SettingsFormattersTest, LabelsFollowTheLanguage) {
     EXPECT_EQ(F::blacklistPlaceholder(BlacklistEntry::Kind::contact), "例如 财务报销群");
     EXPECT_EQ(F::sourceTypeLabel(ContextSourceType::appOnly), "应用级");
     EXPECT_EQ(F::permissionBadge(PermissionGrantState::notRequired).label, "当前无需授权");
+}
+
+TEST_F(SettingsFormattersTest, NumbersFollowTheInterfaceLanguageNotTheProcessLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    // A decimal-comma locale when the run sets one; it must be installed.
+    ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr);
+    EXPECT_EQ(F::decimal(0.8, 1), "0.8");
+    EXPECT_EQ(F::decimal(2.25, 1), "2.2");  // half to even, as ICU rounds
+    EXPECT_EQ(F::decimal(std::numeric_limits<double>::infinity(), 1), "");
+    EXPECT_EQ(F::count(1'000'000), "1,000,000");
+    chinese();
+    EXPECT_EQ(F::decimal(0.8, 1), "0.8");
+    EXPECT_EQ(F::count(12'345), "12,345");
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST_F(SettingsFormattersTest, JustNowHoldsStrictlyWithinTenSecondsEitherSide) {

@@ -122,7 +122,25 @@ Task<RuleExportBundle> FakeMemoryEngine::exportBundle(std::string appVersion) {
 Task<ImportSummary> FakeMemoryEngine::importBundle(RuleExportBundle bundle,
                                                    ImportStrategy strategy) {
     calls.emplace_back("importBundle");
-    importCalls.push_back({std::move(bundle), strategy});
+    importCalls.push_back({std::move(bundle), strategy, {}});
+    return importReply.answer(loop_);
+}
+
+Task<ImportSummary> FakeMemoryEngine::importBackup(std::shared_ptr<std::istream> input,
+                                                   ImportStrategy strategy,
+                                                   BackupImportProgress progress) {
+    RuleExportBundle read;
+    const BackupRecordHandlers handlers{
+        [&](MemoryRule rule) { read.rules.push_back(std::move(rule)); },
+        [&](FavoriteFolder favorite) { read.favorites.push_back(std::move(favorite)); },
+        [&](BlacklistEntry entry) { read.blacklist.push_back(std::move(entry)); },
+    };
+    RuleExportBundle bundle = readBackupDocument(*input, progress.maxBytes, handlers);
+    bundle.rules = std::move(read.rules);
+    bundle.favorites = std::move(read.favorites);
+    bundle.blacklist = std::move(read.blacklist);
+    calls.emplace_back("importBackup");
+    importCalls.push_back({std::move(bundle), strategy, std::move(progress)});
     return importReply.answer(loop_);
 }
 

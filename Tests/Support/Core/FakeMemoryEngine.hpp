@@ -43,6 +43,8 @@ public:
     struct ImportCall {
         RuleExportBundle bundle;
         ImportStrategy strategy;
+        // For `importBackup`: how the caller bounds, watches and stops it.
+        BackupImportProgress progress;
     };
 
     // `loop` must outlive the fake; held calls resume on it.
@@ -71,6 +73,11 @@ public:
     Task<bool> isBlacklisted(ContextSnapshot snapshot) override;
     Task<RuleExportBundle> exportBundle(std::string appVersion) override;
     Task<ImportSummary> importBundle(RuleExportBundle bundle, ImportStrategy strategy) override;
+    // Decodes the document at once, as the real store would on its thread, and throws its
+    // decoding error before anything is logged; a document that decodes is logged as an
+    // import call with the bundle it holds, answered by `importReply`.
+    Task<ImportSummary> importBackup(std::shared_ptr<std::istream> input, ImportStrategy strategy,
+                                     BackupImportProgress progress) override;
     Task<void> resetAll() override;
 
     // How each operation answers.

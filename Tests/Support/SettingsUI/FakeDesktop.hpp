@@ -2,7 +2,9 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,8 +67,15 @@ public:
         }
         return found->second;
     }
+    OpenedFile openForReading(const std::string& path) override {
+        const std::string& content = readAll(path);
+        const auto size = reportedSizes.contains(path) ? reportedSizes.at(path) : content.size();
+        return {std::make_shared<std::istringstream>(content), size};
+    }
 
     std::map<std::string, std::string> files;
+    // Sizes `openForReading` reports in place of the content's, for files too large to hold.
+    std::map<std::string, std::uint64_t> reportedSizes;
     std::map<std::string, bool> unwritable;
 };
 

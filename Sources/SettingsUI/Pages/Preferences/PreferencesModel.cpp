@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "SettingsUI/Store/SettingsStore.hpp"
+#include "SettingsUI/Theme/SettingsFormatters.hpp"
 #include "WayruneCore/PlatformWords.hpp"
 
 namespace wayrune {
@@ -84,9 +84,8 @@ double PreferencesModel::typingGuardInterval() const {
 }
 
 std::string PreferencesModel::typingGuardValueLabel() const {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", typingGuardInterval());
-    return L10n(std::string(text) + "s", std::string(text) + " 秒");
+    const std::string text = SettingsFormatters::decimal(typingGuardInterval(), 1);
+    return L10n(text + "s", text + " 秒");
 }
 
 int PreferencesModel::typingGuardPosition() const {
@@ -96,7 +95,9 @@ int PreferencesModel::typingGuardPosition() const {
     if (!(steps > 0)) {
         return 0;
     }
-    return std::min(static_cast<int>(std::lround(steps)), typingGuardPositions - 1);
+    // Clamped while still a double: a huge stored value does not fit in an int.
+    const double last = typingGuardPositions - 1;
+    return static_cast<int>(std::lround(std::min(steps, last)));
 }
 
 void PreferencesModel::setTypingGuardPosition(int position) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "SettingsUI/Favicons/FaviconImageCheck.hpp"
+
 namespace wayrune {
 
 namespace {
@@ -44,7 +46,10 @@ FaviconBitmap toBitmap(const QImage& decoded) {
 
 std::optional<FaviconBitmap> QtFaviconDecoder::thumbnail(
     std::span<const std::uint8_t> bytes) const {
-    if (bytes.empty()) {
+    // Only the formats browsers store, each checked for work without bound (an ICO whose
+    // directory understates an image, an SVG that expands without end) before Qt sees it.
+    const auto format = FaviconImageCheck::sniff(bytes);
+    if (!format || !FaviconImageCheck::isBounded(*format, bytes, FaviconDecoder::maxPixelSize)) {
         return std::nullopt;
     }
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
@@ -53,7 +58,9 @@ std::optional<FaviconBitmap> QtFaviconDecoder::thumbnail(
     if (!buffer.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    QImageReader reader(&buffer);
+    const std::string_view plugin = FaviconImageCheck::pluginName(*format);
+    QImageReader reader(&buffer, QByteArray(plugin.data(), static_cast<qsizetype>(plugin.size())));
+    reader.setAutoDetectImageFormat(false);
     // Reads only the header.
     const QSize size = reader.size();
     if (!isAcceptableSize(size)) {

@@ -30,9 +30,14 @@ QListView* makeList(QStandardItemModel* items, RowActionDelegate* delegate, QWid
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setTextElideMode(Qt::ElideMiddle);
-    list->setMinimumHeight(120);
+    // As tall as its rows (see `fitToRows`): the page scrolls, not the list.
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFrameShape(QFrame::NoFrame);
     return list;
+}
+
+void fitToRows(QListView* list) {
+    list->setFixedHeight(RowActionDelegate::rowsHeight(*list) + 2 * list->frameWidth());
 }
 
 }  // namespace
@@ -221,7 +226,11 @@ void FavoritesBlacklistView::refreshLists() {
     favoritesItems_->clear();
     for (const auto& row : favoriteRows_) {
         auto* item = new QStandardItem(QtTheme::toQString(row.displayName + "\n" + row.path));
-        item->setIcon(symbolIcon(row.symbol));
+        item->setIcon(
+            QIcon(symbolPixmap(row.symbol, 20, color(row.symbolColor, this), devicePixelRatioF())));
+        item->setData(QtTheme::toQString(row.displayName), RowActionDelegate::titleRole);
+        item->setData(QtTheme::toQString(row.path), RowActionDelegate::detailRole);
+        item->setData(true, RowActionDelegate::detailMonospacedRole);
         QStringList actions;
         if (row.isAvailable) {
             actions << QString::fromUtf8(
@@ -235,13 +244,17 @@ void FavoritesBlacklistView::refreshLists() {
         std::string tip = row.path;
         if (row.unavailablePill) {
             tip = row.unavailablePill->text + " — " + row.path;
-            item->setForeground(color(ThemeColor::orange, this));
+            item->setData(QtTheme::toQString(row.unavailablePill->text),
+                          RowActionDelegate::pillRole);
+            item->setData(color(row.unavailablePill->color, this),
+                          RowActionDelegate::pillColorRole);
         }
         item->setToolTip(QtTheme::escapedToolTip(tip));
         favoritesItems_->appendRow(item);
     }
     emptyFavorites_->setVisible(favoriteRows_.empty());
     favoritesList_->setVisible(!favoriteRows_.empty());
+    fitToRows(favoritesList_);
 
     blacklistRows_ = model_.blacklistRows();
     blacklistItems_->clear();
@@ -251,6 +264,11 @@ void FavoritesBlacklistView::refreshLists() {
             text += "\n" + row.scopeLine;
         }
         auto* item = new QStandardItem(QtTheme::toQString(text));
+        item->setData(QtTheme::toQString(row.value), RowActionDelegate::titleRole);
+        item->setData(QtTheme::toQString(row.scopeLine), RowActionDelegate::detailRole);
+        item->setData(QtTheme::toQString(row.kindPill.text), RowActionDelegate::pillRole);
+        item->setData(color(row.kindPill.color, this), RowActionDelegate::pillColorRole);
+        item->setData(true, RowActionDelegate::pillLeadingRole);
         item->setData(QStringList{QString::fromUtf8(
                           FavoritesBlacklistModel::removeSymbol.data(),
                           static_cast<qsizetype>(FavoritesBlacklistModel::removeSymbol.size()))},
@@ -260,6 +278,7 @@ void FavoritesBlacklistView::refreshLists() {
     }
     emptyBlacklist_->setVisible(blacklistRows_.empty());
     blacklistList_->setVisible(!blacklistRows_.empty());
+    fitToRows(blacklistList_);
 }
 
 void FavoritesBlacklistView::favoriteAction(int row, int button) {

@@ -36,6 +36,8 @@ void QtSampleSavePanel::present(const SampleSaveDialogTexts& texts,
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setText(QtTheme::toQString(texts.message));
+    // The dialog's grid has no margin of its own above its first row.
+    message->setContentsMargins(2, 8, 2, 8);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
         // Above every control of the dialog, across its whole width.
         const int columns = grid->columnCount();

@@ -33,10 +33,14 @@ RecognitionConsentDialog::RecognitionConsentDialog(QWidget* parent) : QDialog(pa
     header->addWidget(shield);
     auto* headerText = new QVBoxLayout;
     headerText->setSpacing(2);
+    // One line: a wrapping title is given the height of a narrower layout's wrap, which
+    // left its subtitle far below it.
     headerText->addWidget(
-        plainLabel(RecognitionConsentSheet::title(), RulesTheme::bodySemibold(base), this, true));
+        plainLabel(RecognitionConsentSheet::title(), RulesTheme::bodySemibold(base), this, false));
     headerText->addWidget(
         secondaryLabel(RecognitionConsentSheet::subtitle(), RulesTheme::caption(base), this));
+    // The subtitle stays under its title; height the sheet has to spare goes below.
+    headerText->addStretch(1);
     header->addLayout(headerText, 1);
     layout->addLayout(header);
 
@@ -61,6 +65,7 @@ RecognitionConsentDialog::RecognitionConsentDialog(QWidget* parent) : QDialog(pa
     layout->addLayout(panelLayout);
     layout->addWidget(
         secondaryLabel(RecognitionConsentSheet::footnote(), RulesTheme::caption(base), this));
+    layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,11 +1,56 @@
 #include "SettingsUI/Qt/Pages/RowActionDelegate.hpp"
 
+#include <QAbstractItemView>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
+#include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune {
+
+namespace {
+
+constexpr int iconSide = 20;
+constexpr int padding = 8;
+constexpr int lineSpacing = 2;
+constexpr int pillPadding = 7;
+constexpr int pillGap = 8;
+
+QFont pillFont() {
+    return QtTheme::font(10.5, QFont::Medium);
+}
+
+QFont detailFont(const QFont& base, bool monospaced) {
+    QFont font = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : base;
+    font.setPointSizeF(base.pointSizeF() * 0.9);
+    return font;
+}
+
+int pillWidth(const QString& text) {
+    return QFontMetrics(pillFont()).horizontalAdvance(text) + 2 * pillPadding;
+}
+
+int pillHeight() {
+    return QFontMetrics(pillFont()).height() + 4;
+}
+
+// The capsule of a tag: its colour at 13 % behind the text in that colour.
+void paintPill(QPainter& painter, const QRect& box, const QString& text, QColor color) {
+    QColor fill = color;
+    fill.setAlphaF(0.13F);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(box), box.height() / 2.0, box.height() / 2.0);
+    painter.fillPath(path, fill);
+    painter.setFont(pillFont());
+    painter.setPen(color);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+}  // namespace
 
 RowActionDelegate::RowActionDelegate(std::function<void(int, int)> onAction, QObject* parent)
     : QStyledItemDelegate(parent), onAction_(std::move(onAction)) {}
@@ -22,16 +67,99 @@ void RowActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // The text never runs under the buttons.
     text.rect.setRight(option.rect.right() - 8 -
                        static_cast<int>(actions.size()) * (buttonSide + buttonSpacing));
-    QStyledItemDelegate::paint(painter, text, index);
+    if (index.data(titleRole).isValid()) {
+        paintContent(painter, option, index, text.rect);
+    } else {
+        QStyledItemDelegate::paint(painter, text, index);
+    }
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     for (int i = 0; i < actions.size(); ++i) {
         const QRect rect = buttonRect(option.rect, i, static_cast<int>(actions.size()));
-        symbolIcon(actions[i].toStdString()).paint(painter, rect.adjusted(3, 3, -3, -3));
+        const std::string symbol = actions[i].toStdString();
+        const QColor tint = RulesTheme::color(
+            symbol == "trash" ? ThemeColor::red : ThemeColor::secondary, option.palette);
+        const QRect target = rect.adjusted(4, 4, -4, -4);
+        painter->drawPixmap(target, symbolPixmap(symbol, target.width(), tint, ratio));
     }
+}
+
+void RowActionDelegate::paintContent(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index, const QRect& area) const {
+    painter->save();
+    const QRect row = area.adjusted(padding, padding, 0, -padding);
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    if (!icon.isNull()) {
+        const QRect iconBox(row.left(), row.center().y() - iconSide / 2, iconSide, iconSide);
+        icon.paint(painter, iconBox);
+    }
+    const int left = row.left() + (icon.isNull() ? 0 : iconSide + 10);
+    const QString title = index.data(titleRole).toString();
+    const QString detail = index.data(detailRole).toString();
+    const QString pill = index.data(pillRole).toString();
+    const bool leading = index.data(pillLeadingRole).toBool();
+    const QFont titleFont = option.font;
+    const QFont secondFont = detailFont(option.font, index.data(detailMonospacedRole).toBool());
+    const QFontMetrics titleMetrics(titleFont);
+    const int firstHeight = std::max(titleMetrics.height(), pill.isEmpty() ? 0 : pillHeight());
+    const int total =
+        firstHeight + (detail.isEmpty() ? 0 : lineSpacing + QFontMetrics(secondFont).height());
+    int y = row.center().y() - total / 2;
+
+    int x = left;
+    const int right = row.right();
+    const auto drawPill = [&] {
+        const int width = pillWidth(pill);
+        paintPill(*painter, QRect(x, y + (firstHeight - pillHeight()) / 2, width, pillHeight()),
+                  pill, index.data(pillColorRole).value<QColor>());
+        x += width + pillGap;
+    };
+    if (!pill.isEmpty() && leading) {
+        drawPill();
+    }
+    const int reserved = !pill.isEmpty() && !leading ? pillWidth(pill) + pillGap : 0;
+    const QString shown =
+        titleMetrics.elidedText(title, Qt::ElideMiddle, std::max(0, right - x - reserved));
+    painter->setFont(titleFont);
+    painter->setPen(RulesTheme::color(ThemeColor::primary, option.palette));
+    painter->drawText(QRect(x, y, right - x, firstHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    x += titleMetrics.horizontalAdvance(shown) + pillGap;
+    if (!pill.isEmpty() && !leading) {
+        drawPill();
+    }
+    if (!detail.isEmpty()) {
+        y += firstHeight + lineSpacing;
+        const QFontMetrics detailMetrics(secondFont);
+        painter->setFont(secondFont);
+        painter->setPen(RulesTheme::color(ThemeColor::secondary, option.palette));
+        painter->drawText(QRect(left, y, right - left, detailMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          detailMetrics.elidedText(detail, Qt::ElideMiddle, right - left));
+    }
+    painter->restore();
+}
+
+int RowActionDelegate::rowsHeight(const QAbstractItemView& list) {
+    int height = 0;
+    const int rows = list.model() ? list.model()->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        height += list.sizeHintForRow(row);
+    }
+    return height;
 }
 
 QSize RowActionDelegate::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(titleRole).isValid()) {
+        const QString pill = index.data(pillRole).toString();
+        int content =
+            std::max(QFontMetrics(option.font).height(), pill.isEmpty() ? 0 : pillHeight());
+        if (!index.data(detailRole).toString().isEmpty()) {
+            const bool monospaced = index.data(detailMonospacedRole).toBool();
+            content += lineSpacing + QFontMetrics(detailFont(option.font, monospaced)).height();
+        }
+        size.setHeight(std::max(content, iconSide));
+    }
     size.setHeight(std::max(size.height() + 16, buttonSide + 16));
     return size;
 }

@@ -3,6 +3,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 #include "WayruneCore/WayruneError.hpp"
 
 namespace wayrune {
@@ -39,6 +44,23 @@ std::string QtFileStore::readAll(const std::string& path) {
                                     file.errorString().toStdString());
     }
     return bytes.toStdString();
+}
+
+FileStore::OpenedFile QtFileStore::openForReading(const std::string& path) {
+    // A standard stream, since the memory store's thread reads it and Qt's files belong to
+    // the thread that made them.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        throw WayruneError::storage("cannot read " + path + ": " +
+                                    (error ? error.message() : std::string("not a file")));
+    }
+    auto stream = std::make_shared<std::ifstream>(path, std::ios::binary);
+    if (!*stream) {
+        throw WayruneError::storage("cannot read " + path + ": " + std::strerror(errno));
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    return {std::move(stream), error ? 0 : static_cast<std::uint64_t>(size)};
 }
 
 }  // namespace wayrune

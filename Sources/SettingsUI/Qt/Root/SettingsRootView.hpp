@@ -25,7 +25,7 @@ class SettingsRootView final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int sidebarWidth = 248;
+    static constexpr int sidebarWidth = 268;
     static constexpr int rowSpacing = 4;
     static constexpr int sidebarSideInset = 12;
     static constexpr int sidebarTopInset = 16;

@@ -160,7 +160,9 @@ void paintButtons(QPainter& painter, const RuleRowDescription& row,
     for (std::size_t i = 0; i < row.buttons.size() && i < rects.size(); ++i) {
         const RuleRowButton& button = row.buttons[i];
         const QColor color = RulesTheme::color(
-            button.destructive ? ThemeColor::red : ThemeColor::secondary, palette);
+            button.destructive ? ThemeColor::red
+                               : button.activeColor.value_or(ThemeColor::secondary),
+            palette);
         const int side = 15;
         const QPixmap symbol =
             symbolPixmap(button.symbolName, side, color, painter.device()->devicePixelRatioF());

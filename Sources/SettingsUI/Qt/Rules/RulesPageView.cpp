@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -24,6 +25,7 @@
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "SettingsUI/Store/SettingsStore.hpp"
+#include "WayruneCore/AppLocalization.hpp"
 
 namespace wayrune {
 
@@ -81,6 +83,7 @@ RulesPageView::RulesPageView(SettingsPageContext context, RulesPageServices serv
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildToolbar());
+    layout->addWidget(buildImportRow());
     layout->addWidget(divider(this));
     layout->addWidget(buildContent(), 1);
 
@@ -90,9 +93,12 @@ RulesPageView::RulesPageView(SettingsPageContext context, RulesPageServices serv
         store.rules.subscribe([this](const std::vector<MemoryRule>&) { reloadList(); }));
     subscriptions_.push_back(
         store.selectedRuleID.subscribe([this](const std::optional<Uuid>&) { syncSelection(); }));
+    subscriptions_.push_back(store.importProgress.subscribe(
+        [this](const std::optional<std::int64_t>&) { syncImportProgress(); }));
     subscriptions_.push_back(favicons_->faviconLoaded.subscribe(
         [this](const std::string&) { list_->viewport()->update(); }));
     syncLocalState();
+    syncImportProgress();
 }
 
 RulesPageView::~RulesPageView() {
@@ -255,6 +261,35 @@ QAbstractButton* RulesPageView::filterButton(RuleFilter filter) const {
 
 QLabel* RulesPageView::emptyTitle() const {
     return content_->currentWidget() == emptyState_ ? emptyTitle_ : nullptr;
+}
+
+QWidget* RulesPageView::buildImportRow() {
+    importRow_ = new QWidget(this);
+    importRow_->setObjectName(QStringLiteral("importProgressRow"));
+    auto* row = new QHBoxLayout(importRow_);
+    row->setContentsMargins(20, 0, 20, 10);
+    row->setSpacing(10);
+    auto* bar = new QProgressBar(importRow_);
+    bar->setRange(0, 0);  // the number of records is known only at the end
+    bar->setTextVisible(false);
+    bar->setFixedWidth(160);
+    row->addWidget(bar);
+    importLabel_ = plainLabel(QString(), importRow_);
+    row->addWidget(importLabel_, 1);
+    importCancel_ = new QPushButton(QtTheme::buttonText(L10n("Cancel", "取消")), importRow_);
+    connect(importCancel_, &QPushButton::clicked, this, [this] { model_->stopImport(); });
+    row->addWidget(importCancel_);
+    importRow_->hide();
+    return importRow_;
+}
+
+void RulesPageView::syncImportProgress() {
+    const auto text = model_->importProgressText();
+    importRow_->setVisible(text.has_value());
+    import_->setEnabled(!text.has_value());
+    if (text) {
+        importLabel_->setText(QtTheme::toQString(*text));
+    }
 }
 
 void RulesPageView::syncLocalState() {

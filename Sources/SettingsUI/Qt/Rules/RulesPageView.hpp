@@ -56,6 +56,10 @@ public:
     QPushButton* exportButton() const { return export_; }
     QPushButton* importButton() const { return import_; }
     QPushButton* resetButton() const { return reset_; }
+    // The row shown while a backup is imported: a busy bar, the count and Cancel.
+    QWidget* importProgressRow() const { return importRow_; }
+    QLabel* importProgressLabel() const { return importLabel_; }
+    QPushButton* importCancelButton() const { return importCancel_; }
     QListView* list() const { return list_; }
     RulesListModel* listModel() const { return listModel_; }
     // The empty state's title while it is shown, else null.
@@ -73,6 +77,8 @@ private:
     void syncSelection();
     void syncContent();
     void syncSheets();
+    QWidget* buildImportRow();
+    void syncImportProgress();
 
     std::unique_ptr<RulesPageModel> model_;
     std::unique_ptr<RuleFaviconLoader> favicons_;
@@ -81,6 +87,9 @@ private:
     QPushButton* export_ = nullptr;
     QPushButton* import_ = nullptr;
     QPushButton* reset_ = nullptr;
+    QWidget* importRow_ = nullptr;
+    QLabel* importLabel_ = nullptr;
+    QPushButton* importCancel_ = nullptr;
     QLineEdit* search_ = nullptr;
     QToolButton* clear_ = nullptr;
     QButtonGroup* filters_ = nullptr;

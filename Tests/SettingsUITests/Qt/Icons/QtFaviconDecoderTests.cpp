@@ -3,10 +3,10 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "Support/Core/TempFolder.hpp"
 #include "SettingsUI/Favicons/BrowserFavicons.hpp"
 #include "SettingsUI/Qt/Icons/QtFaviconDecoder.hpp"
 #include "SettingsUITests/Favicons/FaviconStoreFixture.hpp"
+#include "Support/Core/TempFolder.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 
 namespace wayrune::test {
@@ -62,6 +62,55 @@ TEST(QtFaviconDecoder, RefusesOversizedUndecodableAndTruncatedImages) {
     std::vector<std::uint8_t> truncated = filledPNG(64, 64, Qt::red);
     truncated.resize(40);
     EXPECT_FALSE(decode(truncated));
+}
+
+// An ICO of one PNG image whose directory entry claims 256 x 256, as any ICO may.
+std::vector<std::uint8_t> icoAroundPNG(const std::vector<std::uint8_t>& png) {
+    const auto size = static_cast<std::uint32_t>(png.size());
+    std::vector<std::uint8_t> ico{0, 0, 1, 0, 1, 0,  // header: an icon of one image
+                                  0, 0, 0, 0, 1, 0, 32, 0};
+    for (std::uint32_t value : {size, 22U}) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            ico.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    }
+    ico.insert(ico.end(), png.begin(), png.end());
+    return ico;
+}
+
+TEST(QtFaviconDecoder, JudgesAnIconByTheImagesItHoldsNotByItsDirectory) {
+    EXPECT_TRUE(decode(icoAroundPNG(filledPNG(32, 32, Qt::red))));
+    QImage bitmapIcon(16, 16, QImage::Format_ARGB32);
+    bitmapIcon.fill(Qt::blue);
+    EXPECT_TRUE(decode(encoded(bitmapIcon, "ICO")));
+
+    EXPECT_FALSE(decode(icoAroundPNG(filledPNG(3000, 3000, Qt::red))));
+    auto outside = icoAroundPNG(filledPNG(32, 32, Qt::red));
+    outside.resize(outside.size() - 10);  // the image runs past the end of the file
+    EXPECT_FALSE(decode(outside));
+}
+
+TEST(QtFaviconDecoder, RefusesSvgThatExpandsWithoutBoundBeforeReadingIt) {
+    // Eight levels of ten <use> each and no height: 10^8 shapes once expanded.
+    std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+        "width='16'><defs><rect id='l0' width='1' height='1'/>";
+    for (int level = 1; level <= 8; ++level) {
+        svg += "<g id='l" + std::to_string(level) + "'>";
+        for (int i = 0; i < 10; ++i) {
+            svg += "<use xlink:href='#l" + std::to_string(level - 1) + "'/>";
+        }
+        svg += "</g>";
+    }
+    svg += "</defs><use xlink:href='#l8'/></svg>";
+    EXPECT_FALSE(decode(bytesOf(svg)));
+
+    const std::string entities =
+        "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaa'>]>"
+        "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>&a;</svg>";
+    EXPECT_FALSE(decode(bytesOf(entities)));
+    // Compressed SVG is not a format browsers store icons in.
+    EXPECT_FALSE(decode({0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3}));
 }
 
 TEST(QtFaviconDecoder, RendersSvgIconsAtThumbnailSize) {

@@ -74,6 +74,9 @@ TEST_F(OnboardingViewTest, DemonstrationIsARealSaveDialogThatWritesNothing) {
     auto* message = dialog->findChild<QLabel*>(QStringLiteral("sampleSaveMessage"));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    // The message keeps clear of the dialog's top edge and of the controls below it.
+    EXPECT_GE(message->mapTo(dialog, message->contentsRect().topLeft()).y(), 10);
+    EXPECT_GE(message->contentsMargins().bottom(), 6);
     EXPECT_FALSE(button("sampleSaveButton")->isEnabled());
 
     QTemporaryDir folder;

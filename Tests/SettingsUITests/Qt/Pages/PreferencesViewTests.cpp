@@ -8,8 +8,10 @@
 #include <QSlider>
 #include <QTest>
 
+#include "SettingsUI/Pages/Preferences/RecognitionConsentSheet.hpp"
 #include "SettingsUI/Qt/Pages/PreferencesView.hpp"
 #include "SettingsUI/Qt/Pages/RecognitionConsentDialog.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "Support/SettingsUI/FakeDesktop.hpp"
 #include "Support/SettingsUI/SettingsStoreHarness.hpp"
 
@@ -46,6 +48,20 @@ TEST_F(PreferencesViewTest, RecognitionSwitchOpensTheSheetAndEscapeDeclines) {
     settle();
     ASSERT_NE(view->consentSheet(), nullptr);
     EXPECT_EQ(view->consentSheet()->windowModality(), Qt::WindowModal);
+    // The subtitle sits right under its title, at the sheet's own size.
+    view->consentSheet()->adjustSize();
+    QApplication::processEvents();
+    QLabel* sheetTitle = nullptr;
+    QLabel* sheetSubtitle = nullptr;
+    for (auto* label : view->consentSheet()->findChildren<QLabel*>()) {
+        if (label->text() == QtTheme::toQString(RecognitionConsentSheet::title())) {
+            sheetTitle = label;
+        } else if (label->text() == QtTheme::toQString(RecognitionConsentSheet::subtitle())) {
+            sheetSubtitle = label;
+        }
+    }
+    ASSERT_TRUE(sheetTitle && sheetSubtitle);
+    EXPECT_LE(sheetSubtitle->geometry().top() - sheetTitle->geometry().bottom(), 6);
     EXPECT_FALSE(recognitionSwitch()->isChecked());
     EXPECT_FALSE(store.settings().enableWeChatOCR);
 

@@ -27,6 +27,25 @@ protected:
     SettingsStore& store() { return *h.store; }
 };
 
+// Selected, a row's title is bold and wider: each must still fit whole, in both languages.
+TEST_F(SettingsRootViewTest, EverySidebarTitleFitsWholeWhenSelected) {
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        store().updateSettings([language](AppSettings& s) { s.appLanguage = language; });
+        for (const SettingsSection section :
+             {SettingsSection::overview, SettingsSection::rules,
+              SettingsSection::favoritesAndBlacklist, SettingsSection::preferences}) {
+            store().selectedSection = section;
+            QApplication::processEvents();
+            for (const SidebarNavItemView* row : view.sidebarRows()) {
+                if (row->item().isSelected) {
+                    EXPECT_LE(row->sizeHint().width(), row->width()) << row->item().title;
+                }
+            }
+        }
+    }
+    store().updateSettings([](AppSettings& s) { s.appLanguage = AppLanguage::english; });
+}
+
 TEST_F(SettingsRootViewTest, SidebarShowsEverySectionAndAClickAnywhereInARowSelectsIt) {
     ASSERT_EQ(view.sidebarRows().size(), 4U);
     EXPECT_TRUE(view.sidebarRows()[0]->item().isSelected);

@@ -167,6 +167,31 @@ TEST_F(RulesPageViewTest, KeepsTheImportStrategyAndItsWarningBetweenOpenings) {
     EXPECT_TRUE(sheet->isWarningShown());
 }
 
+TEST_F(RulesPageViewTest, ShowsARunningImportWithItsCountAndCancelsIt) {
+    EXPECT_FALSE(view->importProgressRow()->isVisible());
+    panels.answers.push_back("/Users/me/backup.json");
+    files.files["/Users/me/backup.json"] = RuleExportBundle{}.toBackupJSON();
+    harness.memory.importReply.hold();
+    view->model().chooseImportFile();
+    harness.loop.runUntilIdle();
+    ASSERT_EQ(harness.memory.importCalls.size(), 1u);
+    harness.memory.importCalls[0].progress.report(250'000);
+    harness.loop.runUntilIdle();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->importProgressRow()->isVisible());
+    EXPECT_EQ(view->importProgressLabel()->text(),
+              QStringLiteral("Importing… 250,000 records read"));
+    EXPECT_FALSE(view->importButton()->isEnabled());
+
+    view->importCancelButton()->click();
+    EXPECT_TRUE(harness.memory.importCalls[0].progress.cancel.isCancelled());
+    harness.memory.importReply.failNext(CancelledError());
+    harness.loop.runUntilIdle();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->importProgressRow()->isVisible());
+    EXPECT_TRUE(view->importButton()->isEnabled());
+}
+
 TEST_F(RulesPageViewTest, ResetsOnlyAfterTheAlertIsConfirmed) {
     view->resetButton()->click();
     ASSERT_NE(view->resetAlert(), nullptr);
