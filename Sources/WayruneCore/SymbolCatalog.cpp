@@ -37,9 +37,9 @@ constexpr std::array catalog{
     SymbolCatalogEntry{"folder.badge.minus", "media-playback-pause-symbolic", "\u2212"},
     SymbolCatalogEntry{"folder.badge.plus", "folder-new-symbolic", "\u229E"},
     SymbolCatalogEntry{"folder.badge.questionmark", "dialog-question-symbolic", "?"},
-    SymbolCatalogEntry{"folder.fill", "folder-symbolic", "\u25A0"},
+    SymbolCatalogEntry{"folder.fill", "folder", "\u25A0"},  // tinted: a filled folder
     SymbolCatalogEntry{"gearshape", "emblem-system-symbolic", "\u2699"},
-    SymbolCatalogEntry{"globe", "web-browser-symbolic", "\u25CE"},
+    SymbolCatalogEntry{"globe", "web-browser-symbolic", "\u25CE"},  // drawn: a compass here
     SymbolCatalogEntry{"hand.raised.shield.fill", "security-medium-symbolic", "\u26E8"},
     SymbolCatalogEntry{"hand.tap.fill", "input-touchpad-symbolic", "\u261D"},
     SymbolCatalogEntry{"info.circle.fill", "dialog-information-symbolic", "\u2139"},

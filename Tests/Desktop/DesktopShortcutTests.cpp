@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <cstdlib>
+#include <string>
 
 // Xlib's macros collide with Qt's names: last.
 #include <X11/Xlib.h>
@@ -71,6 +73,56 @@ TEST(DesktopShortcuts, AltSuperOneReachesTheGlobalMonitorOnlyWhileItIsInstalled)
     typeAltSuperOne(display);
     runEventsUntil([] { return false; }, 500);
     EXPECT_EQ(seen.size(), 1u);
+    XCloseDisplay(display);
+}
+
+// Switches the session's keyboard to a layout for the life of the guard.
+class KeyboardLayout {
+public:
+    explicit KeyboardLayout(const std::string& layout)
+        : switched_(std::system(("setxkbmap " + layout).c_str()) == 0) {}
+    ~KeyboardLayout() {
+        if (switched_) {
+            EXPECT_EQ(std::system("setxkbmap us"), 0);
+        }
+    }
+    bool switched() const { return switched_; }
+
+private:
+    bool switched_;
+};
+
+TEST(DesktopShortcuts, OnAFrenchLayoutTheKeyInThePlaceOfOneIsTheShortcut) {
+    application();
+    QtHUDKeyMonitors keys;
+    ASSERT_TRUE(keys.hasGlobalMonitor()) << "needs the X11 session of scripts/desktop-test.sh";
+    const KeyboardLayout french("fr");
+    ASSERT_TRUE(french.switched()) << "setxkbmap fr failed";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    // Unshifted, the key of 1 types "&" on this layout.
+    const KeyCode placeOfOne = XKeysymToKeycode(display, XK_ampersand);
+    ASSERT_NE(placeOfOne, 0);
+    std::vector<HUDKeyEvent> seen;
+    auto token = keys.addGlobalKeyDownMonitor([&](const HUDKeyEvent& e) { seen.push_back(e); });
+    ASSERT_NE(token, nullptr);
+
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
+    const KeyCode super = XKeysymToKeycode(display, XK_Super_L);
+    for (const auto& [code, down] : {std::pair{alt, True},
+                                     {super, True},
+                                     {placeOfOne, True},
+                                     {placeOfOne, False},
+                                     {super, False},
+                                     {alt, False}}) {
+        XTestFakeKeyEvent(display, code, down, 0);
+    }
+    XFlush(display);
+    runEventsUntil([&] { return !seen.empty(); }, 5000);
+    ASSERT_EQ(seen.size(), 1u) << "Alt+Super+& did not reach the monitor";
+    EXPECT_EQ(seen[0].keyCode, 18);
+    EXPECT_TRUE(seen[0].modifiers.option && seen[0].modifiers.command);
+    token.reset();
     XCloseDisplay(display);
 }
 

@@ -181,6 +181,49 @@ TEST_F(DockedFloatingHUDControllerTest, ScreenChangesRelayOutWhileShown) {
     EXPECT_EQ(main().frameCalls.back().animationSeconds, 0);
 }
 
+TEST_F(DockedFloatingHUDControllerTest, AWideRowKeepsItsControlsOnTheBarAndTheChipsGiveWay) {
+    // A suggestion, three long folder names and a long domain: wider than any bar.
+    state.decision = TriggerDecision::suggestOnly;
+    state.contextLabel = std::string(60, 'd') + ".example.com";
+    state.primary = FolderCandidate("/Users/me/primary", std::string(80, 'p'), Source::recent,
+                                    ConfidenceTier::high, true);
+    state.recentFolders.clear();
+    for (const char* name : {"first", "second", "third"}) {
+        state.recentFolders.emplace_back(std::string("/Users/me/") + name,
+                                         std::string(name) + std::string(300, 'x'), Source::recent,
+                                         ConfidenceTier::low, true);
+    }
+    struct Case {
+        double screenWidth;
+        std::size_t chips;  // what is left of the three
+        bool shortened;     // their labels shorter than a chip's own maximum
+    };
+    for (const auto& c : {Case{1440, 3, true}, Case{900, 2, true}, Case{800, 1, false}}) {
+        screens.frames = {{0, 0, c.screenWidth, 900}};
+        controller.show(state, {20, 200, 600, 400}, Edge::top);
+        const auto& layout = main().renderedLayout;
+        const double barWidth = main().frame().width;
+        SCOPED_TRACE(c.screenWidth);
+        EXPECT_LE(layout.width, barWidth);
+        for (const char* id : {"menu:ruleActions", "hide"}) {
+            ASSERT_NE(layout.frame(id), nullptr) << id;
+            EXPECT_LE(layout.frame(id)->x + layout.frame(id)->width, barWidth) << id;
+        }
+        ASSERT_EQ(main().renderedRow->chips.size(), c.chips);
+        ASSERT_EQ(main().renderedRow->pills.size(), 1u);  // the suggestion stays
+        EXPECT_EQ(main().renderedRow->chips[0].folder.path, "/Users/me/first");
+        EXPECT_EQ(main().renderedRow->chips[0].maxLabelWidth < 138, c.shortened);
+        controller.hide();
+    }
+
+    // Moved onto a wider screen, the row is fitted anew and the chips come back.
+    screens.frames = {{0, 0, 800, 900}, {800, 0, 1440, 900}};
+    controller.show(state, {20, 200, 600, 400}, Edge::top);
+    EXPECT_EQ(main().renderedRow->chips.size(), 1u);
+    controller.reposition({900, 200, 600, 400});
+    EXPECT_EQ(main().renderedRow->chips.size(), 3u);
+}
+
 TEST_F(DockedFloatingHUDControllerTest, ClicksAndMenusRaiseActionsForTheShownDialog) {
     state.finderWindows = {{"/Users/me/a", "A", 0}};
     controller.show(state, dialog, Edge::top);

@@ -32,15 +32,15 @@ TEST_F(HUDRowLayoutTest, ElementsSitSideBySideAtTheirSpacings) {
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"context", "separator:0", "recent:/x/abcd",
                                              "separator:1", "menu:ruleActions", "hide"}));
-    // The identity: symbol 15, 6, label "ab" at 12.5 semibold (13.125).
-    EXPECT_DOUBLE_EQ(layout.frame("context")->width, 15 + 6 + 13.125);
-    EXPECT_DOUBLE_EQ(layout.frame("separator:0")->x, 12 + 34.125 + 8);
-    // The chip: 8 + symbol 13.75 + 5 + "abcd" (25.2) + 5 + badge "Alt+Super+1" (5.5 units,
+    // The identity: symbol 16, 6, label "ab" at 12.5 semibold (13.125).
+    EXPECT_DOUBLE_EQ(layout.frame("context")->width, 16 + 6 + 13.125);
+    EXPECT_DOUBLE_EQ(layout.frame("separator:0")->x, 12 + 35.125 + 8);
+    // The chip: 8 + symbol 16 + 5 + "abcd" (25.2) + 5 + badge "Alt+Super+1" (5.5 units,
     // 52.25 + 8) + 8.
     const auto* chip = layout.frame("recent:/x/abcd");
-    EXPECT_DOUBLE_EQ(chip->width, 8 + 13.75 + 5 + 25.2 + 5 + 60.25 + 8);
+    EXPECT_DOUBLE_EQ(chip->width, 8 + 16 + 5 + 25.2 + 5 + 60.25 + 8);
     EXPECT_DOUBLE_EQ(chip->y, (40 - chip->height) / 2);
-    EXPECT_DOUBLE_EQ(layout.frame("hide")->x, layout.frame("menu:ruleActions")->x + 24.375 + 2);
+    EXPECT_DOUBLE_EQ(layout.frame("hide")->x, layout.frame("menu:ruleActions")->x + 26 + 2);
     EXPECT_DOUBLE_EQ(layout.width, layout.frame("hide")->x + 24 + 12);
 }
 
@@ -55,11 +55,11 @@ TEST_F(HUDRowLayoutTest, LabelsAreCappedAndMenusGetTheirSeparator) {
     EXPECT_NE(layout.frame("separator:2"), nullptr);
     EXPECT_NE(layout.frame("menu:favorites"), nullptr);
 
-    // A titled menu button is wider than the 24-point minimum.
+    // A menu button is its 16-point symbol (and title) with its padding.
     HUDMenuButtonDescription titled{HUDMenuKind::finderWindows, "m", "macwindow", "3", ""};
-    EXPECT_DOUBLE_EQ(menuButtonParts(titled, measurer).size.width, 14.375 + 11.5 + 12);
+    EXPECT_DOUBLE_EQ(menuButtonParts(titled, measurer).size.width, 16 + 11.5 + 12);
     titled.title.reset();
-    EXPECT_DOUBLE_EQ(menuButtonParts(titled, measurer).size.width, 24.375);
+    EXPECT_DOUBLE_EQ(menuButtonParts(titled, measurer).size.width, 26);
 }
 
 TEST_F(HUDRowLayoutTest, PreviewHintIsNeverShortenedThePathIs) {

@@ -2,7 +2,9 @@
 // follows the dialog, and its recent-folder shortcut.
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "DesktopInput.hpp"
 #include "ProgramFixture.hpp"
@@ -20,6 +22,10 @@ protected:
             [](const auto& a, const auto& b) { return a.width * a.height < b.width * b.height; });
         return largest == windows.end() ? std::nullopt : std::optional<ScreenRect>(*largest);
     }
+
+    // Saves in one application, then presses Alt+Super and `keyOfOne` (a key symbol) in
+    // another application's dialog: it goes to the saved folder, the name kept.
+    void expectRecentShortcutJumps(const std::string& keyOfOne);
 
     AtspiNode openDialog(Fixture& editor) {
         AtspiNode dialog = 0;
@@ -88,9 +94,28 @@ TEST_F(ProgramBar, DocksBesideTheDialogsFrameAndFollowsItWhenMoved) {
         << dy;
 }
 
+// A Qt dialog reports its bare client area, without the frame; the bar still docks beside
+// the frame, not over the title bar.
+TEST_F(ProgramBar, DocksBesideAQtDialogsFrameNotOverItsTitleBar) {
+    const auto start = work / "Start";
+    fs::create_directories(start);
+    ASSERT_TRUE(startProgram());
+    auto& dialog = launch({std::string(WAYRUNE_DESKTOP_BINARIES) + "/wayrune-qt-file-dialog",
+                           "--save", "--dir", start.string(), "--file", "report.txt"});
+    ASSERT_TRUE(waitFor(20, [&] { return bar().has_value(); }));
+    const auto frame = desktoptest::frameWindowOf(dialog.processID());
+    ASSERT_TRUE(frame);
+    const auto docked = bar();
+    ASSERT_TRUE(docked);
+    EXPECT_FALSE(overlaps(*docked, *frame))
+        << "bar " << text(docked) << " over the dialog's frame " << text(frame);
+    EXPECT_TRUE(docked->x + docked->width > frame->x && docked->x < frame->x + frame->width)
+        << "bar " << text(docked) << ", frame " << text(frame);
+}
+
 // A folder saved into by one application is a recent folder for the next: the bar's first
 // recent-folder shortcut takes another application's dialog there, the name kept.
-TEST_F(ProgramBar, RecentFolderShortcutJumpsKeepingTheName) {
+void ProgramBar::expectRecentShortcutJumps(const std::string& keyOfOne) {
     const auto start = work / "Start";
     const auto recent = work / "Récents à garder";
     fs::create_directories(start);
@@ -118,7 +143,7 @@ TEST_F(ProgramBar, RecentFolderShortcutJumpsKeepingTheName) {
     ASSERT_TRUE(
         waitFor(10, [&] { return gtk3ShownFolderName(dialog) == start.filename().string(); }))
         << "shown: " << gtk3ShownFolderName(dialog).value_or("-");
-    ASSERT_TRUE(desktoptest::pressKeys({"Alt_L", "Super_L", "1"}));
+    ASSERT_TRUE(desktoptest::pressKeys({"Alt_L", "Super_L", keyOfOne}));
     EXPECT_TRUE(waitFor(10,
                         [&] {
                             return gtk3ShownFolderName(dialog) == recent.filename().string() &&
@@ -126,6 +151,17 @@ TEST_F(ProgramBar, RecentFolderShortcutJumpsKeepingTheName) {
                         }))
         << "shown: " << gtk3ShownFolderName(dialog).value_or("-")
         << ", name: " << gtk3FileName(dialog).value_or("-");
+}
+
+TEST_F(ProgramBar, RecentFolderShortcutJumpsKeepingTheName) {
+    expectRecentShortcutJumps("1");
+}
+
+// On a French layout the key in the place of 1 types "&" unshifted; it is the shortcut.
+TEST_F(ProgramBar, RecentFolderShortcutJumpsOnAFrenchLayout) {
+    ASSERT_EQ(std::system("setxkbmap fr"), 0);
+    expectRecentShortcutJumps("ampersand");
+    EXPECT_EQ(std::system("setxkbmap us"), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "FloatingHUD/Content/FloatingHUDView.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/CategorySymbol.hpp"
@@ -130,7 +131,7 @@ HUDPill FloatingHUDView::suggestionPill(const HUDState& state,
 }
 
 HUDChip FloatingHUDView::chip(const HUDState& state, const FolderCandidate& folder,
-                              std::size_t position, std::size_t chipCount) const {
+                              std::size_t position, std::size_t chipCount, std::string id) const {
     std::optional<int> shortcut;
     if (position < 3) {
         shortcut = static_cast<int>(position) + 1;
@@ -147,7 +148,6 @@ HUDChip FloatingHUDView::chip(const HUDState& state, const FolderCandidate& fold
         preview.trailingHint = L10n("Folder unavailable", "目录不可用");
         preview.isWarning = true;
     }
-    const std::string id = "recent:" + folder.path;
     return HUDChip{id,
                    folder,
                    shortcut,
@@ -194,8 +194,16 @@ FloatingHUDView::FolderStrip FloatingHUDView::folderStrip(const HUDState& state)
     }
     const std::size_t count =
         std::min(state.recentFolders.size(), static_cast<std::size_t>(chipLimit(state)));
+    // A folder listed twice still gets a chip, and an identifier, of its own: the toolkit
+    // finds each element's widget by identifier.
+    std::set<std::string> ids;
     for (std::size_t i = 0; i < count; ++i) {
-        strip.chips.push_back(chip(state, state.recentFolders[i], i, count));
+        const auto& folder = state.recentFolders[i];
+        std::string id = "recent:" + folder.path;
+        for (int repeat = 2; !ids.insert(id).second; ++repeat) {
+            id = "recent:" + folder.path + "#" + std::to_string(repeat);
+        }
+        strip.chips.push_back(chip(state, folder, i, count, std::move(id)));
     }
     return strip;
 }

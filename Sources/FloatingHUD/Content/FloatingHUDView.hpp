@@ -56,7 +56,7 @@ public:
 
 private:
     HUDChip chip(const HUDState& state, const FolderCandidate& folder, std::size_t position,
-                 std::size_t chipCount) const;
+                 std::size_t chipCount, std::string id) const;
     HUDPill suggestionPill(const HUDState& state, const FolderCandidate& primary) const;
 
     const FileSystemProbe& probe_;

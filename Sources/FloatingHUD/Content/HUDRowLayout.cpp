@@ -8,9 +8,8 @@ namespace {
 
 using namespace HUDMetrics;
 
-HUDBox squareSymbol(const HUDFont& font) {
-    const double side = symbolSide(font);
-    return {0, 0, side, side};
+HUDBox squareSymbol() {
+    return {0, 0, symbolSide, symbolSide};
 }
 
 // Lays boxes out left to right `spacing` apart, centred on one line; returns the total.
@@ -39,7 +38,7 @@ std::string HUDMetrics::chipBadgeText(int shortcutIndex) {
 
 HUDIdentityParts identityParts(const HUDContextIdentity& identity, const HUDTextMeasurer& m) {
     HUDIdentityParts parts;
-    parts.symbol = squareSymbol(contextSymbolFont);
+    parts.symbol = squareSymbol();
     parts.label = {0, 0, std::min(m.width(identity.label, contextLabelFont), contextLabelMaxWidth),
                    m.lineHeight(contextLabelFont)};
     std::vector<HUDBox*> boxes{&parts.symbol, &parts.label};
@@ -49,7 +48,7 @@ HUDIdentityParts identityParts(const HUDContextIdentity& identity, const HUDText
         boxes.push_back(&*parts.badge);
     }
     if (identity.autoJumpTooltip) {
-        parts.bolt = squareSymbol(boltFont);
+        parts.bolt = squareSymbol();
         boxes.push_back(&*parts.bolt);
     }
     parts.size = rowOf(boxes, 6);
@@ -58,7 +57,7 @@ HUDIdentityParts identityParts(const HUDContextIdentity& identity, const HUDText
 
 HUDChipParts chipParts(const HUDChip& chip, const HUDTextMeasurer& m) {
     HUDChipParts parts;
-    parts.symbol = squareSymbol(chipSymbolFont);
+    parts.symbol = squareSymbol();
     parts.label = {
         0, 0, std::min(m.width(chip.folder.displayName, chipLabelMeasureFont), chip.maxLabelWidth),
         m.lineHeight(chipLabelMeasureFont)};
@@ -74,7 +73,7 @@ HUDChipParts chipParts(const HUDChip& chip, const HUDTextMeasurer& m) {
 
 HUDPillParts pillParts(const HUDPill& pill, const HUDTextMeasurer& m) {
     HUDPillParts parts;
-    parts.symbol = squareSymbol(pillSymbolFont);
+    parts.symbol = squareSymbol();
     parts.title = {0, 0, std::min(m.width(pill.title, pillTitleFont), pillTitleMaxWidth),
                    m.lineHeight(pillTitleFont)};
     parts.size = rowOf({&parts.symbol, &parts.title}, 4, 8.5, 4.5);
@@ -84,7 +83,7 @@ HUDPillParts pillParts(const HUDPill& pill, const HUDTextMeasurer& m) {
 HUDMenuButtonParts menuButtonParts(const HUDMenuButtonDescription& button,
                                    const HUDTextMeasurer& m) {
     HUDMenuButtonParts parts;
-    parts.symbol = squareSymbol(menuButtonFont);
+    parts.symbol = squareSymbol();
     const bool titled = button.title && !button.title->empty();
     double width = parts.symbol.width;
     if (titled) {
@@ -110,7 +109,7 @@ HUDMenuButtonParts menuButtonParts(const HUDMenuButtonDescription& button,
 HUDPreviewParts previewParts(const HUDHoverPreview& preview, double barWidth, double barHeight,
                              const HUDTextMeasurer& m) {
     HUDPreviewParts parts;
-    parts.symbol = squareSymbol(previewSymbolFont);
+    parts.symbol = squareSymbol();
     parts.symbol.x = rowPadding;
     parts.symbol.y = (barHeight - parts.symbol.height) / 2;
     double right = barWidth - rowPadding;

@@ -32,26 +32,19 @@ inline constexpr double menuButtonHeight = 24;
 inline constexpr double iconButtonSide = 24;
 inline constexpr HUDBox separator{0, 0, 1, 15};
 
-inline constexpr HUDFont contextSymbolFont{12, HUDFontWeight::semibold};
 inline constexpr HUDFont contextLabelFont{12.5, HUDFontWeight::semibold};
 inline constexpr HUDFont actionBadgeFont{10, HUDFontWeight::semibold};
-inline constexpr HUDFont boltFont{9.5, HUDFontWeight::bold};
-inline constexpr HUDFont chipSymbolFont{11, HUDFontWeight::regular};
 // Chips are measured in their widest weight, so hovering never changes the bar's width.
 inline constexpr HUDFont chipLabelMeasureFont{12, HUDFontWeight::semibold};
 inline constexpr HUDFont chipBadgeFont{9.5, HUDFontWeight::medium, true};
-inline constexpr HUDFont pillSymbolFont{10.5, HUDFontWeight::semibold};
 inline constexpr HUDFont pillTitleFont{11.5, HUDFontWeight::semibold};
 inline constexpr HUDFont menuButtonFont{11.5, HUDFontWeight::medium};
-inline constexpr HUDFont iconButtonFont{11, HUDFontWeight::semibold};
-inline constexpr HUDFont previewSymbolFont{11, HUDFontWeight::medium};
 inline constexpr HUDFont previewPathFont{11.5, HUDFontWeight::regular, true};
 inline constexpr HUDFont previewHintFont{10.5, HUDFontWeight::medium};
 
-// A symbol is drawn in a square a little larger than its point size.
-inline double symbolSide(const HUDFont& font) {
-    return font.size * 1.25;
-}
+// Symbols are theme icons drawn at the size the themes draw them for, 16 pixels at
+// scale 1, so they stay crisp instead of being resampled to the text's size.
+inline constexpr double symbolSide = 16;
 std::string chipBadgeText(int shortcutIndex);  // "Alt+Super+1"
 }  // namespace HUDMetrics
 

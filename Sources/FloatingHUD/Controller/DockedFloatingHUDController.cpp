@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FloatingHUD/Content/HUDRowFitting.hpp"
 #include "FloatingHUD/Layout/HUDLayoutCalculator.hpp"
 
 namespace wayrune {
@@ -43,7 +44,7 @@ void DockedFloatingHUDController::ensurePanelCreated() {
 void DockedFloatingHUDController::show(const HUDState& state, const PanelRect& dockedTo,
                                        AppSettings::HUDEdge edge) {
     ensurePanelCreated();
-    lastPanelFrame_ = dockedTo;
+    lastPanelFrame_ = platform_.screens.decoratedFrame(dockedTo);
     preferredEdge_ = edge;
     const bool wasVisible = isVisible_;
     viewModel_.clearHoverImmediately();
@@ -75,10 +76,18 @@ void DockedFloatingHUDController::update(const HUDState& state) {
 }
 
 void DockedFloatingHUDController::reposition(const PanelRect& dockedTo) {
-    lastPanelFrame_ = dockedTo;
+    lastPanelFrame_ = platform_.screens.decoratedFrame(dockedTo);
     if (isVisible_) {
+        if (availableWidth() != renderedWidth_) {
+            renderContent();  // onto a screen of another width: the row is fitted anew
+        }
         layoutAndPosition(true);
     }
+}
+
+double DockedFloatingHUDController::availableWidth() const {
+    return std::floor(
+        HUDLayoutCalculator::widthCeiling(lastPanelFrame_, platform_.screens.visibleFrames()));
 }
 
 void DockedFloatingHUDController::hide() {
@@ -100,8 +109,10 @@ void DockedFloatingHUDController::hide() {
 void DockedFloatingHUDController::renderContent() {
     renderedState_ = viewModel_.state();
     renderedRow_.reset();
+    renderedWidth_ = availableWidth();
     if (renderedState_) {
-        renderedRow_ = content_.mainRow(*renderedState_);
+        renderedRow_ = HUDRowFitting::fit(content_.mainRow(*renderedState_), renderedWidth_,
+                                          platform_.measurer);
     }
     if (panel_) {
         const auto layout = renderedRow_ ? HUDRowLayout::compute(*renderedRow_, platform_.measurer)
@@ -183,6 +194,9 @@ void DockedFloatingHUDController::installScreenObserverIfNeeded() {
     screenObserver_ = platform_.screens.observeChanges([weak = std::weak_ptr(lifeline_), this] {
         loop_.post([weak] {
             if (const auto self = weak.lock(); self && (*self)->isVisible_) {
+                if ((*self)->availableWidth() != (*self)->renderedWidth_) {
+                    (*self)->renderContent();
+                }
                 (*self)->layoutAndPosition(false);
             }
         });

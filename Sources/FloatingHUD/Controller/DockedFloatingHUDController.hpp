@@ -48,6 +48,9 @@ public:
     void reposition(const PanelRect& dockedTo) override;
     void hide() override;
 
+    // Makes the bar's windows now, hidden, so the first dialog does not wait for them.
+    void prepareWindows() { ensurePanelCreated(); }
+
     // ⌥⌘1 to ⌥⌘3 while the bar is shown.
     void installShortcutMonitorsIfNeeded();
     void removeShortcutMonitors();
@@ -76,6 +79,7 @@ private:
     void installScreenObserverIfNeeded();
     void removeScreenObserver();
     void renderContent();
+    double availableWidth() const;  // the widest bar beside the dialog, in whole points
 
     // HUDMainBarEvents
     void hoverChanged(const HUDHover& hover, bool inside) override;
@@ -94,8 +98,9 @@ private:
     PanelRect lastPanelFrame_;
     AppSettings::HUDEdge preferredEdge_ = AppSettings::HUDEdge::automatic;
     std::optional<PanelRect> targetFrame_;
-    std::optional<HUDState> renderedState_;  // what the row and its menus were built from
-    std::optional<HUDRowDescription> renderedRow_;
+    std::optional<HUDState> renderedState_;         // what the row and its menus were built from
+    std::optional<HUDRowDescription> renderedRow_;  // fitted to `renderedWidth_`
+    double renderedWidth_ = 0;
     EventMonitorBox monitorBox_;
     std::unique_ptr<HUDMonitorToken> screenObserver_;
     // Work posted to the loop holds this weakly and does nothing once the controller went.

@@ -105,14 +105,20 @@ PanelRect HUDLayoutCalculator::targetVisibleFrame(const PanelRect& rect,
     return *nearest;
 }
 
+double HUDLayoutCalculator::widthCeiling(const PanelRect& panelFrame,
+                                         const std::vector<PanelRect>& visibleFrames) {
+    const PanelRect v = targetVisibleFrame(panelFrame, visibleFrames);
+    return std::max(std::min(v.width - 2 * screenMargin, maxWidth), 200.0);
+}
+
 HUDLayoutCalculator::Placement HUDLayoutCalculator::computePlacement(
     const PanelRect& panelFrame, HUDSize hudSize, AppSettings::HUDEdge preferredEdge,
     const std::vector<PanelRect>& visibleFrames) {
     const PanelRect& p = panelFrame;
     const PanelRect v = targetVisibleFrame(p, visibleFrames);
 
-    const double widthCeiling = std::max(std::min(v.width - 2 * screenMargin, maxWidth), 200.0);
-    const double width = std::min(std::max(hudSize.width, minWidth), widthCeiling);
+    const double width =
+        std::min(std::max(hudSize.width, minWidth), widthCeiling(p, visibleFrames));
     const double heightCeiling = std::max(v.height - 2 * screenMargin, 36.0);
     const double height = std::min(std::max(hudSize.height, 36.0), heightCeiling);
 

@@ -39,6 +39,11 @@ struct HUDLayoutCalculator {
     static PanelRect targetVisibleFrame(const PanelRect& rect,
                                         const std::vector<PanelRect>& visibleFrames);
 
+    // The widest the bar may be beside `panelFrame`: the target screen less its margins,
+    // at most `maxWidth`, never under 200 points.
+    static double widthCeiling(const PanelRect& panelFrame,
+                               const std::vector<PanelRect>& visibleFrames);
+
     static Placement computePlacement(const PanelRect& panelFrame, HUDSize hudSize,
                                       AppSettings::HUDEdge preferredEdge,
                                       const std::vector<PanelRect>& visibleFrames);

@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <cmath>
 
 #include "FloatingHUD/Content/HUDLook.hpp"
 #include "FloatingHUD/Qt/HUDQtStyle.hpp"
 #include "FloatingHUD/Qt/QtHUDScreens.hpp"
+#include "FloatingHUD/Qt/X11Compositing.hpp"
 
 namespace wayrune {
 namespace {
@@ -77,8 +79,38 @@ void FloatingHUDPanel::animateHUDAlpha(double alpha, double seconds) {
 }
 
 void FloatingHUDPanel::orderFrontWithoutActivating() {
+    setComposited(X11Compositing::isCompositing());
     show();
     raise();
+}
+
+void FloatingHUDPanel::setShapeRadius(double radius) {
+    shapeRadius_ = radius;
+    updateShape();
+}
+
+void FloatingHUDPanel::setComposited(bool composited) {
+    composited_ = composited;
+    for (auto* container :
+         findChildren<FrostedHUDContainerView*>(QString(), Qt::FindDirectChildrenOnly)) {
+        container->setOpaque(!composited);
+    }
+    updateShape();
+}
+
+void FloatingHUDPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateShape();
+}
+
+void FloatingHUDPanel::updateShape() {
+    if (composited_ || shapeRadius_ <= 0) {
+        clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), shapeRadius_, shapeRadius_);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 FrostedHUDContainerView::FrostedHUDContainerView(QWidget* parent, double cornerRadius)
@@ -86,16 +118,33 @@ FrostedHUDContainerView::FrostedHUDContainerView(QWidget* parent, double cornerR
     setMouseTracking(true);
 }
 
+void FrostedHUDContainerView::setOpaque(bool opaque) {
+    if (opaque_ != opaque) {
+        opaque_ = opaque;
+        update();
+    }
+}
+
 void FrostedHUDContainerView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = HUDQtStyle::isDark(palette());
+    const QPalette& p = palette();
+    const bool dark = HUDQtStyle::isDark(p);
+    QColor fill = HUDQtStyle::color(HUDLook::containerFill(dark), p);
+    QColor border = HUDQtStyle::color(HUDLook::containerBorder(dark), p);
     // The 1-point border lies inside the rounded shape.
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(shape, cornerRadius_, cornerRadius_);
-    painter.fillPath(path, HUDQtStyle::color(HUDLook::containerFill(dark), palette()));
-    painter.setPen(QPen(HUDQtStyle::color(HUDLook::containerBorder(dark), palette()), 1));
+    if (opaque_) {
+        // Every pixel opaque, the corners included: the window's shape cuts them off.
+        fill = HUDQtStyle::over(fill, p.color(QPalette::Window));
+        border = HUDQtStyle::over(border, fill);
+        painter.fillRect(rect(), fill);
+    } else {
+        painter.fillPath(path, fill);
+    }
+    painter.setPen(QPen(border, 1));
     painter.drawPath(path);
 }
 

@@ -50,7 +50,7 @@ void FolderChipButton::paintEvent(QPaintEvent*) {
         HUDLook::borderWidth);
     SymbolIconLoader::paint(
         painter, placed(frame, parts.symbol), HUDLook::chipSymbol(chip_->folder),
-        HUDMetrics::chipSymbolFont.size,
+        HUDMetrics::symbolSide,
         HUDQtStyle::color(
             HUDLook::chipSymbolColor(chip_->folder.isAvailable, chip_->isHighlightedMatch), p));
     HUDPaint::text(painter, placed(frame, parts.label), HUDQtStyle::text(chip_->folder.displayName),
@@ -100,7 +100,7 @@ void HUDActionPillButton::paintEvent(QPaintEvent*) {
     const QColor content =
         HUDQtStyle::color(HUDLook::pillContentColor(pill_->tint, pill_->isProminent), p);
     SymbolIconLoader::paint(painter, placed(frame, parts.symbol), pill_->symbolName,
-                            HUDMetrics::pillSymbolFont.size, content);
+                            HUDMetrics::symbolSide, content);
     HUDPaint::text(painter, placed(frame, parts.title), HUDQtStyle::text(pill_->title),
                    HUDMetrics::pillTitleFont, content);
 }
@@ -124,7 +124,7 @@ void HUDIconButton::paintEvent(QPaintEvent*) {
     const QPalette& p = palette();
     const auto look = HUDLook::iconButton(isHovering());
     HUDPaint::roundedShape(painter, box(), 6, HUDQtStyle::color(look.fill, p), std::nullopt, 0);
-    SymbolIconLoader::paint(painter, box(), button_->symbolName, HUDMetrics::iconButtonFont.size,
+    SymbolIconLoader::paint(painter, box(), button_->symbolName, HUDMetrics::symbolSide,
                             HUDQtStyle::color({HUDColorRole::secondary, 1}, p));
 }
 

@@ -132,8 +132,7 @@ void ContextIdentityView::paintEvent(QPaintEvent*) {
         return QRectF(origin.x() + b.x, origin.y() + b.y, b.width, b.height);
     };
     const QPalette& p = palette();
-    SymbolIconLoader::paint(painter, at(parts.symbol), identity_.symbolName,
-                            HUDMetrics::contextSymbolFont.size,
+    SymbolIconLoader::paint(painter, at(parts.symbol), identity_.symbolName, HUDMetrics::symbolSide,
                             HUDQtStyle::color({HUDColorRole::secondary, 1}, p));
     HUDPaint::text(painter, at(parts.label), HUDQtStyle::text(identity_.label),
                    HUDMetrics::contextLabelFont, HUDQtStyle::color({HUDColorRole::primary, 1}, p));
@@ -147,7 +146,7 @@ void ContextIdentityView::paintEvent(QPaintEvent*) {
                        HUDQtStyle::color({identity_.badge->tint, 1}, p));
     }
     if (identity_.autoJumpTooltip && parts.bolt) {
-        SymbolIconLoader::paint(painter, at(*parts.bolt), "bolt.fill", HUDMetrics::boltFont.size,
+        SymbolIconLoader::paint(painter, at(*parts.bolt), "bolt.fill", HUDMetrics::symbolSide,
                                 HUDQtStyle::color({HUDColorRole::accent, 1}, p));
     }
 }

@@ -31,7 +31,7 @@ void HUDHoverPreviewView::paintEvent(QPaintEvent*) {
     const auto rect = [](const HUDBox& b) { return QRectF(b.x, b.y, b.width, b.height); };
     const QPalette& p = palette();
     SymbolIconLoader::paint(painter, rect(parts.symbol), preview_->symbolName,
-                            HUDMetrics::previewSymbolFont.size,
+                            HUDMetrics::symbolSide,
                             HUDQtStyle::color(HUDLook::previewSymbolColor(preview_->isWarning), p));
     HUDPaint::text(painter, rect(parts.path), HUDQtStyle::text(preview_->pathText),
                    HUDMetrics::previewPathFont,

@@ -18,7 +18,8 @@
 namespace wayrune {
 namespace {
 
-// Draws the titles of destructive items in red; the menu has no per-item colour.
+// Draws the titles of enabled destructive items in red; the menu has no per-item colour.
+// A disabled one is greyed like any other disabled item.
 class DestructiveItemStyle final : public QProxyStyle {
 public:
     explicit DestructiveItemStyle(std::set<QString> titles) : titles_(std::move(titles)) {}
@@ -27,7 +28,7 @@ public:
                      const QWidget* widget) const override {
         if (element == CE_MenuItem) {
             if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-                item && titles_.count(item->text)) {
+                item && item->state.testFlag(State_Enabled) && titles_.count(item->text)) {
                 QStyleOptionMenuItem red(*item);
                 const QColor color(255, 59, 48);
                 red.palette.setColor(QPalette::Text, color);
@@ -101,7 +102,7 @@ QMenu* HUDMenuTriggerButton::handleClick() {
             action->setToolTip(HUDQtStyle::plainToolTip(HUDQtStyle::text(*row.subtitle)));
         }
         if (row.symbolName) {
-            action->setIcon(SymbolIconLoader::icon(*row.symbolName, 12,
+            action->setIcon(SymbolIconLoader::icon(*row.symbolName, HUDMetrics::symbolSide,
                                                    palette().color(QPalette::WindowText), ratio));
         }
         if (row.isDestructive) {
@@ -137,7 +138,7 @@ void HUDMenuTriggerButton::paintEvent(QPaintEvent*) {
     const QColor label = HUDQtStyle::color({HUDColorRole::primary, 1}, p);
     const auto& s = parts.symbol;
     SymbolIconLoader::paint(painter, QRectF(frame.x() + s.x, frame.y() + s.y, s.width, s.height),
-                            last_->symbolName, HUDMetrics::menuButtonFont.size, label);
+                            last_->symbolName, HUDMetrics::symbolSide, label);
     if (parts.title && last_->title) {
         const auto& t = *parts.title;
         HUDPaint::text(painter, QRectF(frame.x() + t.x, frame.y() + t.y, t.width, t.height),

@@ -19,6 +19,9 @@ QColor color(const HUDColor& color, const QPalette& palette);
 // The system font at `font.size` points of the bar (device-independent pixels).
 QFont font(const HUDFont& font);
 
+// `top` laid over `bottom`, as an opaque colour.
+QColor over(const QColor& top, const QColor& bottom);
+
 QString text(std::string_view utf8);
 
 // Outside text for a tooltip: always shown as plain text, even when it looks like markup.

@@ -16,11 +16,17 @@ class QtFloatingHUD {
 public:
     explicit QtFloatingHUD(MainLoop& loop, const FileSystemProbe& probe = systemFileSystemProbe());
 
+    // Does ahead what the first show of the process would otherwise wait for: makes the
+    // windows and their native windows, loads the fonts and the theme icons, and paints a
+    // sample row once, off screen. Call once, soon after start; nothing is shown.
+    void prepare();
+
     DockedFloatingHUDController& controller() { return *controller_; }
     QtHUDWindowSystem& windows() { return windows_; }
     QtHUDKeyMonitors& keys() { return keys_; }
 
 private:
+    const FileSystemProbe& probe_;
     QtHUDWindowSystem windows_;
     QtHUDTextMeasurer measurer_;
     QtHUDScreens screens_;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QObject>
+#include <optional>
 
 #include "FloatingHUD/Qt/X11ShortcutGrab.hpp"
 
@@ -16,10 +17,25 @@ int keyCodeForDigit(int digit, bool keypad) {
     return keypad ? numericPad[digit] : mainBlock[digit];
 }
 
+// The digit key of `keycode` (0 to 2 for 1 to 3), if it is one of them.
+std::optional<int> digitKeyIndex(unsigned int keycode, const X11DigitKeys& digitKeys) {
+    for (std::size_t i = 0; i < digitKeys.size(); ++i) {
+        if (keycode != 0 && digitKeys[i] == keycode) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+void setDigit(HUDKeyEvent& hud, int digit, bool keypad) {
+    hud.keyCode = keyCodeForDigit(digit, keypad);
+    hud.charactersIgnoringModifiers = std::to_string(digit);
+}
+
 class LocalKeyFilter final : public QObject, public HUDMonitorToken {
 public:
     explicit LocalKeyFilter(std::function<bool(const HUDKeyEvent&)> handler)
-        : handler_(std::move(handler)) {
+        : handler_(std::move(handler)), digitKeys_(X11ShortcutGrab::digitKeys()) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~LocalKeyFilter() override {
@@ -36,16 +52,17 @@ protected:
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
-        return !key->isAutoRepeat() && handler_(hudKeyEvent(*key));
+        return !key->isAutoRepeat() && handler_(hudKeyEvent(*key, digitKeys_));
     }
 
 private:
     std::function<bool(const HUDKeyEvent&)> handler_;
+    X11DigitKeys digitKeys_;
 };
 
 }  // namespace
 
-HUDKeyEvent hudKeyEvent(const QKeyEvent& event) {
+HUDKeyEvent hudKeyEvent(const QKeyEvent& event, const X11DigitKeys& digitKeys) {
     HUDKeyEvent hud;
     const auto modifiers = event.modifiers();
     hud.modifiers.shift = modifiers.testFlag(Qt::ShiftModifier);
@@ -54,17 +71,20 @@ HUDKeyEvent hudKeyEvent(const QKeyEvent& event) {
     hud.modifiers.command = modifiers.testFlag(Qt::MetaModifier);
     hud.modifiers.numericPad = modifiers.testFlag(Qt::KeypadModifier);
     const int key = event.key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-        const int digit = key - Qt::Key_0;
-        hud.keyCode = keyCodeForDigit(digit, hud.modifiers.numericPad);
-        hud.charactersIgnoringModifiers = std::to_string(digit);
+    if (const auto index = hud.modifiers.numericPad
+                               ? std::nullopt
+                               : digitKeyIndex(event.nativeScanCode(), digitKeys)) {
+        setDigit(hud, *index + 1, false);
+    } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        setDigit(hud, key - Qt::Key_0, hud.modifiers.numericPad);
     } else {
         hud.charactersIgnoringModifiers = event.text().toStdString();
     }
     return hud;
 }
 
-HUDKeyEvent hudKeyEventFromX11(unsigned long keysym, unsigned int state) {
+HUDKeyEvent hudKeyEventFromX11(unsigned int keycode, unsigned long keysym, unsigned int state,
+                               const X11DigitKeys& digitKeys) {
     HUDKeyEvent hud;
     // X11 modifier masks: Shift 1, Lock 2, Control 4, Mod1 (Alt) 8, Mod4 (Super) 64.
     hud.modifiers.shift = state & 1u;
@@ -72,15 +92,13 @@ HUDKeyEvent hudKeyEventFromX11(unsigned long keysym, unsigned int state) {
     hud.modifiers.control = state & 4u;
     hud.modifiers.option = state & 8u;
     hud.modifiers.command = state & 64u;
-    if (keysym >= 0x30 && keysym <= 0x39) {  // XK_0 .. XK_9
-        const int digit = static_cast<int>(keysym - 0x30);
-        hud.keyCode = keyCodeForDigit(digit, false);
-        hud.charactersIgnoringModifiers = std::to_string(digit);
+    if (const auto index = digitKeyIndex(keycode, digitKeys)) {
+        setDigit(hud, *index + 1, false);
+    } else if (keysym >= 0x30 && keysym <= 0x39) {  // XK_0 .. XK_9
+        setDigit(hud, static_cast<int>(keysym - 0x30), false);
     } else if (keysym >= 0xffb0 && keysym <= 0xffb9) {  // XK_KP_0 .. XK_KP_9
-        const int digit = static_cast<int>(keysym - 0xffb0);
         hud.modifiers.numericPad = true;
-        hud.keyCode = keyCodeForDigit(digit, true);
-        hud.charactersIgnoringModifiers = std::to_string(digit);
+        setDigit(hud, static_cast<int>(keysym - 0xffb0), true);
     }
     return hud;
 }

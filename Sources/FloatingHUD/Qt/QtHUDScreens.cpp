@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QScreen>
 
+#include "FloatingHUD/Qt/X11WindowDecorations.hpp"
+
 namespace wayrune {
 
 double HUDScreenSpace::referenceHeight() {
@@ -76,6 +78,11 @@ private:
 
 std::unique_ptr<HUDMonitorToken> QtHUDScreens::observeChanges(std::function<void()> changed) {
     return std::make_unique<ScreenObserverToken>(std::move(changed));
+}
+
+PanelRect QtHUDScreens::decoratedFrame(const PanelRect& window) const {
+    const auto decorated = X11WindowDecorations::decoratedFrame(HUDScreenSpace::toQt(window));
+    return decorated ? HUDScreenSpace::fromQt(*decorated) : window;
 }
 
 }  // namespace wayrune

@@ -23,6 +23,9 @@ public:
     std::vector<PanelRect> visibleFrames() const override;
     // Screens added or removed, the primary changed, or a screen's geometry changed.
     std::unique_ptr<HUDMonitorToken> observeChanges(std::function<void()> changed) override;
+    // On X11, from the window manager's `_NET_FRAME_EXTENTS` of the managed window whose
+    // client area `window` is.
+    PanelRect decoratedFrame(const PanelRect& window) const override;
 };
 
 }  // namespace wayrune

@@ -22,6 +22,7 @@ Content* fill(FrostedHUDContainerView* container, Content* content) {
 
 FrostedHUDContainerView* frostedContent(FloatingHUDPanel& panel, double radius) {
     auto* container = new FrostedHUDContainerView(&panel, radius);
+    panel.setShapeRadius(radius);
     auto* layout = new QVBoxLayout(&panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container);

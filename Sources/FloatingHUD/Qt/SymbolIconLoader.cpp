@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QRegion>
 #include <QStandardPaths>
@@ -41,38 +42,52 @@ void ensureFallbackTheme() {
     static_cast<void>(once);
 }
 
-// Symbolic icons are single-colour shapes: recolour every opaque pixel.
-QPixmap tinted(const QIcon& icon, int pixels, const QColor& color) {
-    QPixmap pixmap = icon.pixmap(QSize(pixels, pixels));
+// Symbolic icons are single-colour shapes: recolour every opaque pixel. The pixmap is
+// `side` points at `ratio`, from the theme's own size for it where the theme has one.
+QPixmap tinted(const QIcon& icon, double side, qreal ratio, const QColor& color) {
+    const int points = std::max(1, static_cast<int>(std::lround(side)));
+    QPixmap pixmap = icon.pixmap(QSize(points, points), ratio);
     if (pixmap.isNull()) {
         return pixmap;
     }
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), color);
+    painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), color);
     return pixmap;
 }
 
 // The themes have no plain globe (theirs carries a pointer): one drawn as a symbolic icon,
-// a single-colour shape that `tinted` recolours like the others.
-QIcon drawnGlobe() {
-    constexpr int side = 64;
+// a single-colour shape that `tinted` recolours like the others. Drawn at each size the
+// bar and the pages ask for, so a 16-pixel one is as crisp as the themes' own.
+QPixmap globeAt(int side) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Qt::black, 5);
-    painter.setPen(pen);
+    const double stroke = std::max(1.0, side / 12.0);
+    painter.setPen(QPen(Qt::black, stroke));
     painter.setBrush(Qt::NoBrush);
-    const QRectF sphere(4.5, 4.5, side - 9, side - 9);
+    const double inset = stroke / 2 + side / 64.0;
+    const QRectF sphere(inset, inset, side - 2 * inset, side - 2 * inset);
     painter.drawEllipse(sphere);
-    painter.drawEllipse(QRectF(side / 2.0 - 12, 4.5, 24, side - 9));
-    painter.drawLine(QPointF(4.5, side / 2.0), QPointF(side - 4.5, side / 2.0));
-    painter.setClipRegion(QRegion(sphere.toRect(), QRegion::Ellipse));
-    painter.drawLine(QPointF(0, side * 0.3), QPointF(side, side * 0.3));
-    painter.drawLine(QPointF(0, side * 0.7), QPointF(side, side * 0.7));
+    const double meridian = sphere.width() * 0.42;
+    painter.drawEllipse(QRectF(side / 2.0 - meridian / 2, sphere.top(), meridian, sphere.height()));
+    painter.drawLine(QPointF(sphere.left(), side / 2.0), QPointF(sphere.right(), side / 2.0));
+    if (side >= 24) {  // the latitudes only where there is room for them
+        painter.setClipRegion(QRegion(sphere.toRect(), QRegion::Ellipse));
+        painter.drawLine(QPointF(0, side * 0.3), QPointF(side, side * 0.3));
+        painter.drawLine(QPointF(0, side * 0.7), QPointF(side, side * 0.7));
+    }
     painter.end();
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+QIcon drawnGlobe() {
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64}) {
+        icon.addPixmap(globeAt(side));
+    }
+    return icon;
 }
 
 }  // namespace
@@ -111,8 +126,7 @@ void SymbolIconLoader::paint(QPainter& painter, const QRectF& box, std::string_v
                         pointSize, pointSize);
     const QIcon icon = themeIcon(symbolName);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const int pixels = std::max(1, static_cast<int>(std::ceil(pointSize * ratio)));
-    QPixmap pixmap = icon.isNull() ? QPixmap() : tinted(icon, pixels, color);
+    QPixmap pixmap = icon.isNull() ? QPixmap() : tinted(icon, pointSize, ratio, color);
     if (!pixmap.isNull()) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

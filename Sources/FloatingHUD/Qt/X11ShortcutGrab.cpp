@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "FloatingHUD/Qt/QtHUDKeyMonitors.hpp"
@@ -20,14 +23,52 @@ int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+// The keys by their place: XKB names the keys of the main block's digit row AE01 to AE10
+// on every layout. Without XKB names, the keys that carry the digits.
+X11DigitKeys findDigitKeys(Display* display) {
+    X11DigitKeys keys{};
+    if (XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd)) {
+        if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names &&
+            keyboard->names->keys) {
+            for (int code = keyboard->min_key_code; code <= keyboard->max_key_code; ++code) {
+                const std::string_view name(
+                    keyboard->names->keys[code].name,
+                    strnlen(keyboard->names->keys[code].name, XkbKeyNameLength));
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    if (name == "AE0" + std::to_string(i + 1)) {
+                        keys[i] = static_cast<unsigned int>(code);
+                    }
+                }
+            }
+        }
+        XkbFreeKeyboard(keyboard, 0, True);
+    }
+    const KeySym digits[] = {XK_1, XK_2, XK_3};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == 0) {
+            keys[i] = XKeysymToKeycode(display, digits[i]);
+        }
+    }
+    return keys;
+}
+
+// The grab's own connection, opened at the first use and kept for the run: opening one
+// at every show of the bar costs more than the rest of the show.
+Display* sharedDisplay() {
+    static Display* const display = XOpenDisplay(nullptr);
+    return display;
+}
+
 class X11Grab final : public HUDMonitorToken {
 public:
     X11Grab(Display* display, std::function<void(const HUDKeyEvent&)> handler)
-        : display_(display), handler_(std::move(handler)) {
+        : display_(display),
+          handler_(std::move(handler)),
+          digitKeys_(X11ShortcutGrab::digitKeys()) {
         root_ = DefaultRootWindow(display_);
         const auto previous = XSetErrorHandler(ignoreErrors);
-        for (const KeySym symbol : {XK_1, XK_2, XK_3}) {
-            const KeyCode code = XKeysymToKeycode(display_, symbol);
+        for (const unsigned int key : digitKeys_) {
+            const auto code = static_cast<KeyCode>(key);
             if (code == 0) {
                 continue;
             }
@@ -55,7 +96,6 @@ public:
         }
         XSync(display_, False);
         XSetErrorHandler(previous);
-        XCloseDisplay(display_);
     }
 
 private:
@@ -71,8 +111,9 @@ private:
             if (event.type != KeyPress) {
                 continue;
             }
-            const KeySym symbol = XkbKeycodeToKeysym(display_, event.xkey.keycode, 0, 0);
-            handler_(hudKeyEventFromX11(symbol, event.xkey.state));
+            const KeySym symbol =
+                XkbKeycodeToKeysym(display_, static_cast<KeyCode>(event.xkey.keycode), 0, 0);
+            handler_(hudKeyEventFromX11(event.xkey.keycode, symbol, event.xkey.state, digitKeys_));
         }
     }
 
@@ -80,30 +121,29 @@ private:
     Window root_;
     std::vector<KeyCode> codes_;
     std::function<void(const HUDKeyEvent&)> handler_;
+    X11DigitKeys digitKeys_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace
 
 bool X11ShortcutGrab::isAvailable() {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        return false;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        return false;
-    }
-    XCloseDisplay(display);
-    return true;
+    return QGuiApplication::platformName() == QStringLiteral("xcb") && sharedDisplay() != nullptr;
+}
+
+X11DigitKeys X11ShortcutGrab::digitKeys() {
+    // Asked once: a layout switch changes what the keys print, not their places.
+    static const X11DigitKeys keys =
+        isAvailable() ? findDigitKeys(sharedDisplay()) : X11DigitKeys{};
+    return keys;
 }
 
 std::unique_ptr<HUDMonitorToken> X11ShortcutGrab::start(
     std::function<void(const HUDKeyEvent&)> handler) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
+    if (!isAvailable()) {
         return nullptr;
     }
-    return std::make_unique<X11Grab>(display, std::move(handler));
+    return std::make_unique<X11Grab>(sharedDisplay(), std::move(handler));
 }
 
 }  // namespace wayrune

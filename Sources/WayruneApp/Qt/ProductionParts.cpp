@@ -27,6 +27,12 @@ DelegateParts productionParts(MainLoop& loop, const std::vector<std::string>& ar
         factory.makeFloatingHUD = [&loop] {
             // The controller with the Qt windows and monitors it runs on, kept together.
             auto bar = std::make_shared<QtFloatingHUD>(loop);
+            // Once the loop runs: the first dialog's bar then shows within a frame.
+            loop.post([weak = std::weak_ptr(bar)] {
+                if (const auto prepared = weak.lock()) {
+                    prepared->prepare();
+                }
+            });
             return std::shared_ptr<FloatingHUDProtocol>(bar, &bar->controller());
         };
         return AppDependencies::makeDefault(loop, factory);

@@ -1,7 +1,9 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 
+#include "FloatingHUD/Content/HUDRowLayout.hpp"
 #include "FloatingHUD/Qt/HUDButtons.hpp"
 #include "FloatingHUD/Qt/HUDMenuTriggerButton.hpp"
 #include "FloatingHUD/Qt/HUDQtStyle.hpp"
@@ -71,6 +73,41 @@ TEST_F(QtFloatingHUDTest, AnElementKeepsItsWidgetAndHoverAcrossStatusChanges) {
     EXPECT_EQ(preview().view().preview()->pathText, "Jumped to Projects");
 }
 
+// The chips drawn, left to right, by their folder's path.
+std::vector<std::string> visibleChips(FloatingHUDRowView& row) {
+    std::vector<std::pair<int, std::string>> chips;
+    for (auto* chip : row.findChildren<FolderChipButton*>()) {
+        if (chip->isVisible()) {
+            chips.emplace_back(chip->geometry().x(), chip->chip().folder.path);
+        }
+    }
+    std::sort(chips.begin(), chips.end());
+    std::vector<std::string> paths;
+    for (auto& [x, path] : chips) {
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+TEST_F(QtFloatingHUDTest, AFolderListedTwiceGetsTwoPlacedChipsAndLeavesNoneBehind) {
+    state.recentFolders = {folder("/Users/me/Projects"), folder("/Users/me/Projects"),
+                           folder("/Users/me/Desktop")};
+    show(state);
+    EXPECT_EQ(visibleChips(main().row()),
+              (std::vector<std::string>{"/Users/me/Projects", "/Users/me/Projects",
+                                        "/Users/me/Desktop"}));
+    const QWidget* context = main().row().element("context");
+    ASSERT_NE(context, nullptr);
+    for (auto* chip : main().row().findChildren<FolderChipButton*>()) {
+        EXPECT_GT(chip->geometry().left(), context->geometry().right()) << "drawn over the label";
+    }
+
+    state.recentFolders = {folder("/Users/me/Desktop")};
+    hud.controller().update(state);
+    settle();
+    EXPECT_EQ(visibleChips(main().row()), (std::vector<std::string>{"/Users/me/Desktop"}));
+}
+
 TEST_F(QtFloatingHUDTest, ClicksOnChipsAndButtonsRaiseActionsUnavailableOnesDoNot) {
     show(state);
     QWidget* chip = main().row().element("recent:/Users/me/Projects");
@@ -130,6 +167,43 @@ TEST_F(QtFloatingHUDTest, MenusAreBuiltFreshPerClickWithTagsAndPlainText) {
     EXPECT_EQ(HUDQtStyle::plainMenuText(QStringLiteral("a\tb&c")), QStringLiteral("a b&&c"));
 }
 
+// Whether any pixel of the menu's item is clearly red.
+bool drawsRed(QMenu& menu, QAction* item) {
+    const QImage image = menu.grab(menu.actionGeometry(item)).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 120 && c.blue() < 120) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(QtFloatingHUDTest, TheIgnoreItemIsRedOnlyWhileItCanBeChosen) {
+    for (const bool hasKey : {true, false}) {
+        if (!hasKey) {
+            state.contextKey.reset();
+        }
+        show(state);
+        auto* rules = qobject_cast<HUDMenuTriggerButton*>(main().row().element("menu:ruleActions"));
+        ASSERT_NE(rules, nullptr);
+        QMenu* menu = rules->handleClick();
+        ASSERT_NE(menu, nullptr);
+        QApplication::processEvents();
+        // Menu actions follow the model's rows one for one; "Ignore" is the destructive one.
+        const auto& rows = rules->menuModel().rows();
+        const auto ignore = std::find_if(rows.begin(), rows.end(),
+                                         [](const auto& row) { return row.isDestructive; });
+        ASSERT_NE(ignore, rows.end());
+        QAction* item = menu->actions().at(static_cast<qsizetype>(ignore - rows.begin()));
+        EXPECT_EQ(item->isEnabled(), hasKey);
+        EXPECT_EQ(drawsRed(*menu, item), hasKey) << (hasKey ? "enabled" : "disabled");
+        menu->close();
+    }
+}
+
 TEST_F(QtFloatingHUDTest, LocalShortcutJumpsAndIsConsumedOnlyWhenItJumped) {
     show(state);
     QWidget own;
@@ -156,10 +230,34 @@ TEST(QtHUDKeyMapping, DigitsGetTheSameKeyCodesOnEveryPlatform) {
     EXPECT_TRUE(hudKeyEvent(pad).modifiers.numericPad);
 
     // X11: Mod1 and Mod4 with Caps Lock on, key symbol "3".
-    const auto x11 = hudKeyEventFromX11(0x33, 8 | 64 | 2);
+    const X11DigitKeys digitKeys{10, 11, 12};
+    const auto x11 = hudKeyEventFromX11(12, 0x33, 8 | 64 | 2, digitKeys);
     EXPECT_EQ(x11.keyCode, 20);
     EXPECT_TRUE(x11.modifiers.capsLock);
     EXPECT_TRUE(x11.modifiers.option && x11.modifiers.command && !x11.modifiers.shift);
+}
+
+TEST(QtHUDKeyMapping, DigitKeysAreKnownByTheirPlaceOnEveryLayout) {
+    const X11DigitKeys digitKeys{10, 11, 12};
+    struct Case {
+        unsigned int keycode;
+        unsigned long keysym;  // at the first level
+        int keyCode;
+    };
+    for (const auto& c : {Case{10, 0x26, 18},     // French: "&" on the key of 1
+                          Case{11, 0xe9, 19},     // "é" on the key of 2
+                          Case{12, 0x22, 20},     // '"' on the key of 3
+                          Case{11, 0x32, 19},     // US: "2"
+                          Case{89, 0xffb3, 85},   // the keypad's 3
+                          Case{38, 0x61, -1}}) {  // "a"
+        EXPECT_EQ(hudKeyEventFromX11(c.keycode, c.keysym, 8 | 64, digitKeys).keyCode, c.keyCode)
+            << c.keycode;
+    }
+    // Our own windows on a French layout: Qt reports the key as "&", the place is the 1's.
+    const QKeyEvent ampersand(QEvent::KeyPress, Qt::Key_Ampersand,
+                              Qt::AltModifier | Qt::MetaModifier, 10, 0, 0, "&");
+    EXPECT_EQ(hudKeyEvent(ampersand, digitKeys).keyCode, 18);
+    EXPECT_EQ(hudKeyEvent(ampersand).keyCode, -1);  // no places known: not a digit
 }
 
 TEST(SymbolIconLoader, EveryCatalogueSymbolDrawsSomething) {
@@ -178,6 +276,31 @@ TEST(SymbolIconLoader, EveryCatalogueSymbolDrawsSomething) {
         }
         EXPECT_TRUE(drawn) << entry.symbolName;
         EXPECT_TRUE(SymbolIconLoader::hasThemeIcon(entry.symbolName)) << entry.themeIconName;
+    }
+}
+
+TEST(SymbolIconLoader, ThemeIconsAreCopiedPixelForPixelAtScaleOne) {
+    // The bar's symbols at their size, at a position between pixels as row layouts give.
+    const double side = HUDMetrics::symbolSide;
+    for (const char* symbol : {"folder.fill", "xmark", "bolt.fill", "globe"}) {
+        ASSERT_TRUE(SymbolIconLoader::hasThemeIcon(symbol)) << symbol;
+        QPixmap expected = SymbolIconLoader::themeIcon(symbol).pixmap(QSize(16, 16), 1.0);
+        ASSERT_EQ(expected.size(), QSize(16, 16)) << symbol << ": the theme has a 16 px icon";
+        {
+            QPainter painter(&expected);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(expected.rect(), Qt::red);
+        }
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.translate(0.4, 0);  // a widget's exact frame, between pixels
+            SymbolIconLoader::paint(painter, QRectF(10.3, 7.6, side, side), symbol, side, Qt::red);
+        }
+        const QImage reference =
+            expected.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(image.copy(11, 8, 16, 16), reference) << symbol << " was resampled";
     }
 }
 
