@@ -1,5 +1,4 @@
 #include "FloatingHUD/Content/HUDRowLayout.hpp"
-#include "WayruneCore/PlatformWords.hpp"
 
 #include <algorithm>
 
@@ -33,7 +32,7 @@ HUDBox rowOf(std::vector<HUDBox*> boxes, double spacing, double leading = 0, dou
 }  // namespace
 
 std::string HUDMetrics::chipBadgeText(int shortcutIndex) {
-    return PlatformWords::shortcut(shortcutIndex);
+    return "⌥⌘" + std::to_string(shortcutIndex);
 }
 
 HUDIdentityParts identityParts(const HUDContextIdentity& identity, const HUDTextMeasurer& m) {
