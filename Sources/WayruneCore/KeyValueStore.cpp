@@ -1,6 +1,7 @@
 #include "WayruneCore/KeyValueStore.hpp"
 
 #include "WayruneCore/WayruneError.hpp"
+#include "WayruneCore/XDGBaseDirectories.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,16 +77,7 @@ JsonFileKeyValueStore::JsonFileKeyValueStore(std::filesystem::path file) : file_
 
 std::filesystem::path JsonFileKeyValueStore::defaultPath(
     const std::map<std::string, std::string>& environment, const std::string& bundleIdentifier) {
-    std::filesystem::path base;
-    if (const auto xdg = environment.find("XDG_CONFIG_HOME");
-        xdg != environment.end() && std::filesystem::path(xdg->second).is_absolute()) {
-        base = xdg->second;
-    } else if (const auto home = environment.find("HOME"); home != environment.end()) {
-        base = std::filesystem::path(home->second) / ".config";
-    } else {
-        base = std::filesystem::temp_directory_path();
-    }
-    return base / bundleIdentifier / "defaults.json";
+    return XDGBaseDirectories::configHome(environment) / bundleIdentifier / "defaults.json";
 }
 
 void JsonFileKeyValueStore::load() {

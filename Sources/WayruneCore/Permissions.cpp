@@ -30,6 +30,8 @@ void to_json(nlohmann::json& j, const PermissionReport& report) {
     j = nlohmann::json{{"states", states},
                        {"automationTargets", report.automationTargets},
                        {"generatedAt", report.generatedAt}};
+    if (!report.accessibilityRequirements.empty())
+        j["accessibilityRequirements"] = report.accessibilityRequirements;
 }
 
 namespace {
@@ -73,6 +75,10 @@ void from_json(const nlohmann::json& j, PermissionReport& report) {
     decoded.automationTargets = decodeStates<std::string>(
         j, "automationTargets", [](const std::string& name) { return name; });
     decoded.generatedAt = r.date("generatedAt");
+    if (const auto found = j.find("accessibilityRequirements");
+        found != j.end() && found->is_string()) {
+        decoded.accessibilityRequirements = found->get<std::string>();
+    }
     report = std::move(decoded);
 }
 
@@ -80,7 +86,7 @@ void from_json(const nlohmann::json& j, PermissionReport& report) {
 
 std::size_t std::hash<wayrune::PermissionReport>::operator()(
     const wayrune::PermissionReport& report) const noexcept {
-    std::size_t seed = wayrune::hashFields(report.generatedAt);
+    std::size_t seed = wayrune::hashFields(report.generatedAt, report.accessibilityRequirements);
     for (const auto& [kind, state] : report.states) {
         wayrune::hashCombine(seed, wayrune::hashFields(kind, state));
     }

@@ -46,6 +46,9 @@ struct PermissionReport {
     std::map<PermissionKind, PermissionGrantState> states;
     std::map<std::string, PermissionGrantState> automationTargets;
     double generatedAt = 0;
+    // What the session still lacks for other applications' dialogs to be read, one
+    // sentence a line, in the language the report was made in; empty when nothing.
+    std::string accessibilityRequirements;
 
     // The state of `kind`, or `unknown` when the report does not name it.
     PermissionGrantState stateFor(PermissionKind kind) const;

@@ -1,14 +1,12 @@
 #include "WayruneCore/WayruneConstants.hpp"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "WayruneCore/PercentCoding.hpp"
 #include "WayruneCore/URLComponents.hpp"
 #include "WayruneCore/Unicode.hpp"
+#include "WayruneCore/XDGBaseDirectories.hpp"
 
 namespace wayrune::WayruneConstants {
 
@@ -48,29 +46,6 @@ std::optional<std::string> webOrigin(std::string_view text) {
     return origin;
 }
 
-std::filesystem::path accountHome() {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return "/";
-}
-
-std::filesystem::path userDataFolder(const Environment& environment) {
-    if (const auto xdg = environment.find("XDG_DATA_HOME");
-        xdg != environment.end() && std::filesystem::path(xdg->second).is_absolute()) {
-        return xdg->second;
-    }
-    if (const auto home = environment.find("HOME");
-        home != environment.end() && std::filesystem::path(home->second).is_absolute()) {
-        return std::filesystem::path(home->second) / ".local" / "share";
-    }
-    return accountHome() / ".local" / "share";
-}
-
 }  // namespace
 
 std::string supportEmail(const AppBundle& bundle) {
@@ -96,9 +71,9 @@ bool isSandboxEnvironment(const AppBundle&, const Environment&, WayruneBuildEnvi
 std::filesystem::path applicationSupportDirectory(const AppBundle& bundle,
                                                   const Environment& environment,
                                                   WayruneBuildEnvironment mode) {
-    return userDataFolder(environment) / (isSandboxEnvironment(bundle, environment, mode)
-                                              ? sandboxAppSupportFolderName
-                                              : productionAppSupportFolderName);
+    return XDGBaseDirectories::dataHome(environment) /
+           (isSandboxEnvironment(bundle, environment, mode) ? sandboxAppSupportFolderName
+                                                            : productionAppSupportFolderName);
 }
 
 std::filesystem::path applicationSupportDirectory() {

@@ -258,7 +258,7 @@ TEST_F(DockedFloatingHUDControllerTest, SnapshotsWithAndWithoutASimulatedHover) 
     ASSERT_EQ(windows.snapshots.size(), 2u);
     EXPECT_TRUE(windows.snapshots[1].withPreview);
     EXPECT_EQ(windows.snapshots[1].preview,
-              (HUDHoverPreview{"folder.fill", "~/Projects", "Click to jump · ⌥⌘1", false}));
+              (HUDHoverPreview{"folder.fill", "~/Projects", "Click to jump · Alt+Super+1", false}));
     // The simulated hover stays until the pointer moves.
     EXPECT_EQ(controller.viewModel().activeHoverID(), "qa-hover");
 

@@ -58,7 +58,7 @@ TEST_F(FloatingHUDViewTest, PlainAutoJumpStateHasFourChipsAndTheBolt) {
     EXPECT_EQ(row.chips[2].shortcutIndex, 3);
     EXPECT_EQ(row.chips[3].shortcutIndex, std::nullopt);
     EXPECT_EQ(row.chips[0].hover.preview,
-              (HUDHoverPreview{"folder.fill", "~/a", "Click to jump · ⌥⌘1", false}));
+              (HUDHoverPreview{"folder.fill", "~/a", "Click to jump · Alt+Super+1", false}));
     EXPECT_EQ(row.chips[3].hover.preview.trailingHint, "Click to jump");
 
     EXPECT_EQ(row.identity.symbolName, "globe");
@@ -108,7 +108,7 @@ TEST_F(FloatingHUDViewTest, SuggestionPillForAFinderWindowAndAnUnavailableFolder
     EXPECT_EQ(pill.symbolName, "macwindow");
     EXPECT_FALSE(pill.isDisabled);
     EXPECT_EQ(pill.action, HUDAction::jump(state.panelID, "/Users/me/b", Source::finderWindow));
-    EXPECT_EQ(pill.hover.preview.trailingHint, "Open Finder window · Click to jump");
+    EXPECT_EQ(pill.hover.preview.trailingHint, "Open file manager window · Click to jump");
     // The recent chip of the same folder is the highlighted match.
     EXPECT_FALSE(row.chips[0].isHighlightedMatch);
     EXPECT_TRUE(row.chips[1].isHighlightedMatch);
@@ -130,7 +130,7 @@ TEST_F(FloatingHUDViewTest, UnavailableChipWarnsInItsOwnWords) {
     WayruneL10n::shared().setLanguage(AppLanguage::system);
     EXPECT_EQ(row.chips[1].hover.preview,
               (HUDHoverPreview{"exclamationmark.triangle.fill", "~/b", "目录不可用", true}));
-    EXPECT_EQ(row.chips[0].hover.preview.trailingHint, "点击跳转 · ⌥⌘1");
+    EXPECT_EQ(row.chips[0].hover.preview.trailingHint, "点击跳转 · Alt+Super+1");
     EXPECT_EQ(row.identity.badge->text, "保存");
     EXPECT_EQ(HUDLook::chipSymbol(row.chips[1].folder), "exclamationmark.triangle.fill");
 }

@@ -7,8 +7,8 @@
 namespace wayrune {
 namespace {
 
-const HUDHoverPreview chipA{"folder.fill", "~/A", "Click to jump · ⌥⌘1", false};
-const HUDHoverPreview chipB{"folder.fill", "~/B", "Click to jump · ⌥⌘2", false};
+const HUDHoverPreview chipA{"folder.fill", "~/A", "Click to jump · Alt+Super+1", false};
+const HUDHoverPreview chipB{"folder.fill", "~/B", "Click to jump · Alt+Super+2", false};
 
 class HUDViewModelTest : public testing::Test {
 protected:

@@ -399,7 +399,7 @@ TEST_F(ActionTest, WithoutAMailProgramTheReportGoesToTheClipboard) {
     EXPECT_EQ(*h.clipboard.content,
               "Wayrune Compatibility Feedback (no URLs or file paths included):\n"
               "- Wayrune Version: 1.4.0\n"
-              "- macOS Version: TestOS 1.0\n"
+              "- Linux Version: TestOS 1.0\n"
               "- Host App: Google Chrome (com.google.Chrome)\n"
               "- Dialog Action: save\n"
               "- Capture Method: appleEvents\n"

@@ -260,7 +260,7 @@ std::vector<RuleCase> ruleRows() {
         row.hostBundleID = "com.wayrune.app";
         rows.push_back(
             {"1_OwnDemoDialog", row, TriggerDecision::skip,
-             "Onboarding demo · Click any folder chip or press ⌥⌘1 to test instant jump"});
+             "Onboarding demo · Click any folder chip or press Alt+Super+1 to test instant jump"});
     }
     {
         auto privatePage = page;

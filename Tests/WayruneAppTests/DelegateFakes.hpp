@@ -95,6 +95,10 @@ public:
         lastMenu = menu;
     }
     bool hasVisibleWindows() const override { return visible; }
+    void closeForTermination() override {
+        log->push_back("windows.closeForTermination");
+        visible = false;
+    }
 
     CallLog log;
     bool visible = false;

@@ -336,6 +336,15 @@ TEST_F(DelegateTest, WithoutATrayTheApplicationStillRunsAndOpensSettings) {
     EXPECT_EQ(count("windows.showSettings:rules"), 1U);
 }
 
+// Quitting (from the menu or by a signal) closes the windows before the toolkit ends its
+// loop, so the onboarding is never taken as finished by the user.
+TEST_F(DelegateTest, QuittingClosesTheWindowsForTerminationFirst) {
+    launch();
+    log->clear();
+    delegate->quit();
+    EXPECT_EQ(*log, (std::vector<std::string>{"windows.closeForTermination", "shell.terminate"}));
+}
+
 TEST_F(DelegateTest, LaunchAtLoginFollowsTheSettingOnlyWhereAllowed) {
     launch();
     AppSettings on = initialSettings;
@@ -352,6 +361,22 @@ TEST_F(DelegateTest, LaunchAtLoginFollowsTheSettingOnlyWhereAllowed) {
     launch();
     settings->change(on);
     EXPECT_EQ(loginItems->registrations, 1);
+    // Switched on where it cannot register: the banner says why.
+    ASSERT_EQ(settings->warnings.size(), 1U);
+    EXPECT_NE(settings->warnings[0].find("build folder"), std::string::npos);
+}
+
+TEST_F(DelegateTest, AStoredLaunchAtLoginRegistersAtStartAndQuietlyWhereItCannot) {
+    initialSettings.launchAtLogin = true;
+    launch();
+    EXPECT_TRUE(loginItems->enabled);
+    EXPECT_EQ(loginItems->registrations, 1);
+
+    mayRegister = false;
+    loginItems->enabled = false;
+    launch();
+    EXPECT_FALSE(loginItems->enabled);
+    EXPECT_TRUE(settings->warnings.empty());
 }
 
 TEST_F(DelegateTest, RefusedLaunchAtLoginIsReportedOnTheBanner) {

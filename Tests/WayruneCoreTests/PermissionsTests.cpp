@@ -16,7 +16,8 @@ PermissionReport report(State accessibility) {
              {PermissionKind::automation, State::denied},
              {PermissionKind::screenRecording, State::denied}},
             {{"com.example.browser", State::notDetermined}},
-            1'700'000'000.5};
+            1'700'000'000.5,
+            "Choose an X11 session when you log in."};
 }
 
 TEST(PermissionReport, CoreIsReadyOnlyWithAccessibilityGranted) {

@@ -6,6 +6,7 @@
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/CategorySymbol.hpp"
 #include "WayruneCore/PathUtilities.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 
 namespace wayrune {
 namespace {
@@ -110,7 +111,8 @@ HUDPill FloatingHUDView::suggestionPill(const HUDState& state,
     if (primary.isAvailable) {
         preview.symbolName = "folder.fill";
         preview.trailingHint =
-            fromFinder ? L10n("Open Finder window · Click to jump", "当前访达窗口 · 点击前往")
+            fromFinder ? L10n("Open " + PlatformWords::fileManager() + " window · Click to jump",
+                              "当前" + PlatformWords::fileManager() + "窗口 · 点击前往")
                        : L10n("Suggested folder · Click to jump", "建议目录 · 点击前往");
     } else {
         preview.symbolName = "exclamationmark.triangle.fill";
@@ -139,7 +141,7 @@ HUDChip FloatingHUDView::chip(const HUDState& state, const FolderCandidate& fold
     if (folder.isAvailable) {
         preview.symbolName = "folder.fill";
         preview.trailingHint =
-            shortcut ? L10n("Click to jump · ⌥⌘", "点击跳转 · ⌥⌘") + std::to_string(*shortcut)
+            shortcut ? L10n("Click to jump · ", "点击跳转 · ") + PlatformWords::shortcut(*shortcut)
                      : L10n("Click to jump", "点击跳转");
     } else {
         preview.symbolName = "exclamationmark.triangle.fill";
@@ -209,10 +211,10 @@ FloatingHUDView::FolderStrip FloatingHUDView::folderStrip(const HUDState& state)
 std::vector<HUDMenuButtonDescription> FloatingHUDView::quickMenus(const HUDState& state) const {
     std::vector<HUDMenuButtonDescription> menus;
     if (!state.finderWindows.empty()) {
-        menus.push_back(
-            {HUDMenuKind::finderWindows, "menu:finderWindows", "macwindow",
-             std::to_string(state.finderWindows.size()),
-             L10n("Open Finder windows (click to jump)", "已打开的访达窗口（点击快速跳转）")});
+        menus.push_back({HUDMenuKind::finderWindows, "menu:finderWindows", "macwindow",
+                         std::to_string(state.finderWindows.size()),
+                         L10n("Open " + PlatformWords::fileManager() + " windows (click to jump)",
+                              "已打开的" + PlatformWords::fileManager() + "窗口（点击快速跳转）")});
     }
     if (!state.favorites.empty()) {
         menus.push_back({HUDMenuKind::favorites, "menu:favorites", "star.fill", std::nullopt,

@@ -1,6 +1,7 @@
 #include "FloatingHUD/Controller/DockedFloatingHUDController.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/PathUtilities.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 
 namespace wayrune {
 
@@ -23,7 +24,7 @@ bool DockedFloatingHUDController::captureSnapshot(
     viewModel_.enterHover(
         "qa-hover",
         {"folder.fill", PathUtilities::abbreviatingHome(*simulatedHoverPath, platform_.probe),
-         L10n("Click to jump · ⌥⌘1", "点击跳转 · ⌥⌘1"), false});
+         L10n("Click to jump · ", "点击跳转 · ") + PlatformWords::shortcut(1), false});
     if (!(panel_->frame() == before)) {
         return false;
     }

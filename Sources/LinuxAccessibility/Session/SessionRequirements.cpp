@@ -7,6 +7,9 @@
 #include <system_error>
 
 #include "LinuxAccessibility/Bus/AccessibilityBus.hpp"
+#include "WayruneCore/AppLocalization.hpp"
+#include "WayruneCore/PlatformWords.hpp"
+#include "WayruneCore/XDGBaseDirectories.hpp"
 
 namespace wayrune::SessionRequirements {
 
@@ -30,12 +33,8 @@ bool chromiumFlagInConfiguration() {
         if (fileMentions(it->path(), flag))
             return true;
     }
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    const fs::path folder = config && *config ? fs::path(config)
-                            : home && *home   ? fs::path(home) / ".config"
-                                              : fs::path();
-    return !folder.empty() && fileMentions(folder / "chromium-flags.conf", flag);
+    const fs::path folder = XDGBaseDirectories::configHome(currentProcessEnvironment());
+    return fileMentions(folder / "chromium-flags.conf", flag);
 }
 
 }  // namespace
@@ -86,7 +85,7 @@ std::vector<SessionRequirement> missing(const Session& session) {
 
 std::string describe(const std::vector<SessionRequirement>& missing) {
     std::string text;
-    const auto line = [&](std::string_view sentence) {
+    const auto line = [&](const std::string& sentence) {
         if (!text.empty())
             text += "\n";
         text += sentence;
@@ -94,41 +93,55 @@ std::string describe(const std::vector<SessionRequirement>& missing) {
     for (const auto requirement : missing) {
         switch (requirement) {
             case SessionRequirement::x11Session:
-                line(
-                    "Wayrune needs an X11 session: on Wayland it cannot see which window "
-                    "is in front. Choose an X11 session when you log in.");
+                line(L10n(
+                    "Wayrune needs an X11 session: on Wayland it cannot see which window is in "
+                    "front. Choose an X11 session when you log in.",
+                    "Wayrune 需要 X11 会话：在 Wayland 下无法得知前台窗口。请在登录时选择 X11 "
+                    "会话。"));
                 break;
             case SessionRequirement::accessibilityBus:
                 line(
-                    "The accessibility bus of this session does not answer. Install "
-                    "at-spi2-core and log in again.");
+                    L10n("The accessibility bus of this session does not answer. Install "
+                         "at-spi2-core and log in again.",
+                         "本次会话的辅助功能总线没有响应。请安装 at-spi2-core 后重新登录。"));
                 break;
             case SessionRequirement::accessibilityEnabled:
-                line(
-                    "Assistive technologies are turned off for this session. Allow "
-                    "Wayrune to turn them on.");
+                line(L10n("Assistive technologies are turned off for this session (" +
+                              PlatformWords::accessibilitySwitch() + "). Click “" +
+                              PlatformWords::turnOnAccessibility() + "” to turn them on.",
+                          "本次会话已关闭辅助技术（" + PlatformWords::accessibilitySwitch() +
+                              "）。点击「" + PlatformWords::turnOnAccessibility() +
+                              "」即可开启。"));
                 break;
             case SessionRequirement::atBridgeAllowed:
                 line(
-                    "NO_AT_BRIDGE is set in your session, which hides every GTK "
-                    "application. Remove it from your session's environment.");
+                    L10n("NO_AT_BRIDGE is set in your session, which hides every GTK application. "
+                         "Remove it from your session's environment.",
+                         "会话环境中设置了 NO_AT_BRIDGE，它会隐藏所有 GTK "
+                         "应用。请从会话环境中删除它。"));
                 break;
             case SessionRequirement::qtSwitch:
-                line(
+                line(L10n(
                     "Qt applications show their dialogs only with "
-                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 in your session's environment "
-                    "(for example in ~/.config/environment.d/).");
+                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 in your session's environment (for "
+                    "example in ~/.config/environment.d/).",
+                    "Qt 应用只有在会话环境中设置 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 时才显示其弹窗"
+                    "（例如写入 ~/.config/environment.d/）。"));
                 break;
             case SessionRequirement::geckoSwitch:
                 line(
-                    "Firefox shows its windows only with GNOME_ACCESSIBILITY=1 in your "
-                    "session's environment (for example in ~/.config/environment.d/).");
+                    L10n("Firefox shows its windows only with GNOME_ACCESSIBILITY=1 in your "
+                         "session's environment (for example in ~/.config/environment.d/).",
+                         "Firefox 只有在会话环境中设置 GNOME_ACCESSIBILITY=1 时才显示其窗口"
+                         "（例如写入 ~/.config/environment.d/）。"));
                 break;
             case SessionRequirement::chromiumFlag:
                 line(
-                    "Chromium shows its pages only when started with "
-                    "--force-renderer-accessibility (for example in a file of "
-                    "/etc/chromium.d/).");
+                    L10n("Chromium shows its pages only when started with "
+                         "--force-renderer-accessibility (for example in a file of "
+                         "/etc/chromium.d/).",
+                         "Chromium 只有以 --force-renderer-accessibility 启动时才显示其网页"
+                         "（例如写入 /etc/chromium.d/ 下的文件）。"));
                 break;
         }
     }

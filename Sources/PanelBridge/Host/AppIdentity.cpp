@@ -9,6 +9,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "WayruneCore/DesktopEntryFile.hpp"
+#include "WayruneCore/XDGBaseDirectories.hpp"
+
 namespace wayrune {
 
 namespace {
@@ -53,37 +56,20 @@ bool equalIgnoringASCIICase(std::string_view a, std::string_view b) {
 }
 
 std::optional<AppIdentity::Entry> readEntry(const fs::path& file, std::string id) {
-    std::ifstream in(file);
-    if (!in)
+    const auto keys = DesktopEntryFile::read(file);
+    if (!keys)
+        return std::nullopt;
+    const auto value = [&](const char* key) {
+        const auto found = keys->find(key);
+        return found == keys->end() ? std::string() : found->second;
+    };
+    if (value("Hidden") == "true")
         return std::nullopt;
     AppIdentity::Entry entry;
     entry.id = std::move(id);
-    bool inMain = false;
-    bool hidden = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[') {
-            inMain = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inMain)
-            continue;
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const auto key = line.substr(0, equals);
-        const auto value = line.substr(equals + 1);
-        if (key == "Name")
-            entry.name = value;
-        else if (key == "Exec")
-            entry.program = execProgram(value);
-        else if (key == "StartupWMClass")
-            entry.startupWMClass = value;
-        else if (key == "Hidden" && value == "true")
-            hidden = true;
-    }
-    if (hidden)
-        return std::nullopt;
+    entry.name = value("Name");
+    entry.program = execProgram(value("Exec"));
+    entry.startupWMClass = value("StartupWMClass");
     // A launcher that starts a shell or an interpreter says nothing about the program.
     static const std::set<std::string> launchers{"sh",     "bash", "dash",    "env", "python3",
                                                  "python", "perl", "flatpak", "java"};
@@ -96,19 +82,8 @@ std::optional<AppIdentity::Entry> readEntry(const fs::path& file, std::string id
 
 std::vector<std::string> AppIdentity::defaultFolders() {
     std::vector<std::string> folders;
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (dataHome && *dataHome)
-        folders.push_back(std::string(dataHome) + "/applications");
-    else if (home && *home)
-        folders.push_back(std::string(home) + "/.local/share/applications");
-    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
-    std::istringstream dirs(dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty())
-            folders.push_back(dir + "/applications");
-    }
+    for (const auto& folder : XDGBaseDirectories::dataSearchPath(currentProcessEnvironment()))
+        folders.push_back((folder / "applications").string());
     return folders;
 }
 

@@ -109,6 +109,7 @@ SystemPermissionManager::Probes SystemPermissionManager::Probes::system(
     probes.runningBundleIDs = noRunningTargets;
     probes.automationStatus = noAppleEvents;
     probes.openURL = openOnDesktop;
+    probes.sessionRequirements = [] { return accessibilityRequirements(); };
     useDefaults(probes, std::move(defaults));
     return probes;
 }
@@ -148,17 +149,8 @@ std::string SystemPermissionManager::accessibilityRequirements() {
     return SessionRequirements::describe(SessionRequirements::missing());
 }
 
-std::string SystemPermissionManager::settingsURL(PermissionKind kind) {
-    std::string url = "x-apple.systempreferences:com.apple.preference.security?";
-    switch (kind) {
-        case PermissionKind::accessibility:
-            return url + "Privacy_Accessibility";
-        case PermissionKind::automation:
-            return url + "Privacy_Automation";
-        case PermissionKind::screenRecording:
-            return url + "Privacy_ScreenCapture";
-    }
-    return url;
+std::optional<std::string> SystemPermissionManager::settingsURL(PermissionKind) {
+    return std::nullopt;
 }
 
 PermissionGrantState SystemPermissionManager::aggregate(
@@ -249,6 +241,8 @@ Task<PermissionReport> SystemPermissionManager::report(AppSettings settings) {
     PermissionReport result;
     result.states[PermissionKind::accessibility] =
         localState(PermissionKind::accessibility, probes_.accessibilityTrusted());
+    if (probes_.sessionRequirements)
+        result.accessibilityRequirements = probes_.sessionRequirements();
     result.automationTargets = co_await automationTargets(false);
     result.states[PermissionKind::automation] = aggregate(result.automationTargets);
     auto screen = localState(PermissionKind::screenRecording, probes_.screenCapturePreflight());
@@ -276,7 +270,8 @@ Task<PermissionGrantState> SystemPermissionManager::request(PermissionKind kind)
 }
 
 Task<void> SystemPermissionManager::openSystemSettings(PermissionKind kind) {
-    co_await probes_.openURL(settingsURL(kind));
+    if (const auto url = settingsURL(kind); url && probes_.openURL)
+        co_await probes_.openURL(*url);
 }
 
 }  // namespace wayrune

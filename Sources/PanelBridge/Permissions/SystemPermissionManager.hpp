@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,8 +20,8 @@ namespace wayrune {
 
 class PanelAXDriver;
 
-// How far the privacy permissions are granted, asking the user for them, and opening the
-// matching System Settings pane. Every platform question goes through `Probes`, so the
+// How far the privacy permissions are granted, asking the user for them, and what the
+// session still lacks. Every platform question goes through `Probes`, so the
 // decisions can be exercised without the platform. Nothing fails outward: what cannot be
 // told is `unknown`. Main-loop object; the operations are tasks on that loop.
 class SystemPermissionManager final : public PermissionManagerProtocol {
@@ -42,6 +43,9 @@ public:
         std::function<Task<void>(std::string url)> openURL;
         std::function<bool(PermissionKind)> hasRequested;
         std::function<void(PermissionKind)> markRequested;
+        // What the session lacks for other applications' dialogs to be read, one sentence
+        // a line in the language of the moment; empty when nothing is (or no probe).
+        std::function<std::string()> sessionRequirements;
 
         // "permission.requested.<kind>".
         static std::string requestedKey(PermissionKind kind);
@@ -50,8 +54,9 @@ public:
         // with XTest, the accessibility bus and its IsEnabled switch; false without a
         // driver) and its prompt sets IsEnabled; screen capture needs no grant in an X11
         // session (granted there, refused elsewhere); there are no Apple events, so no
-        // running automation targets and `unknown` for any target; settings URLs go to
-        // the desktop's opener (`xdg-open`, run without a shell). The request flags live
+        // running automation targets and `unknown` for any target; a settings URL would go
+        // to the desktop's opener (`xdg-open`, run without a shell), but there is none.
+        // The session's requirements are read from its environment and bus. The request flags live
         // in `defaults` (nothing is remembered without it).
         // `driver` and `defaults` may be null and must outlive the probes.
         static Probes system(PanelAXDriver* driver, std::shared_ptr<KeyValueStore> defaults);
@@ -78,7 +83,11 @@ public:
     // Whether an application may receive the system's Apple events: Finder and the known
     // browsers, with the Chromium-family channels canary, beta, dev, nightly, snapshot.
     static bool isAutomationTarget(std::string_view bundleID);
-    static std::string settingsURL(PermissionKind kind);
+    // The desktop's settings pane for `kind`: none here. Accessibility is the session's
+    // switch (which `request` sets) and environment, an X11 session needs no grant to
+    // capture the screen, and nothing grants Automation; so no button opens a browser on
+    // an address it cannot show.
+    static std::optional<std::string> settingsURL(PermissionKind kind);
     // What this session lacks for other applications' dialogs to be read (no X11
     // session, the accessibility bus, NO_AT_BRIDGE, the Qt, Firefox and Chromium
     // switches), one sentence each; empty when nothing is missing.

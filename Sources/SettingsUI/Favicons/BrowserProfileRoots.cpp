@@ -3,6 +3,7 @@
 #include <array>
 
 #include "WayruneCore/FileSystemProbe.hpp"
+#include "WayruneCore/XDGBaseDirectories.hpp"
 
 namespace wayrune {
 
@@ -32,14 +33,6 @@ constexpr std::array rootTable{
     RootEntry{BrowserFamily::firefox, Base::home, ".zen"},
 };
 
-std::string absoluteValue(const Environment& environment, const char* name) {
-    auto found = environment.find(name);
-    if (found == environment.end() || found->second.empty() || found->second.front() != '/') {
-        return {};
-    }
-    return found->second;
-}
-
 }  // namespace
 
 std::vector<BrowserProfileRoot> browserProfileRoots(const std::filesystem::path& home,
@@ -54,18 +47,8 @@ std::vector<BrowserProfileRoot> browserProfileRoots(const std::filesystem::path&
 }
 
 std::vector<BrowserProfileRoot> browserProfileRoots(const Environment& environment) {
-    std::string home = absoluteValue(environment, "HOME");
-    if (home.empty()) {
-        home = SystemFileSystemProbe().homeDirectory();
-    }
-    if (home.empty()) {
-        return {};
-    }
-    const std::string configHome = absoluteValue(environment, "XDG_CONFIG_HOME");
-    const std::filesystem::path config = configHome.empty()
-                                             ? std::filesystem::path(home) / ".config"
-                                             : std::filesystem::path(configHome);
-    return browserProfileRoots(home, config);
+    return browserProfileRoots(XDGBaseDirectories::home(environment),
+                               XDGBaseDirectories::configHome(environment));
 }
 
 }  // namespace wayrune

@@ -3,6 +3,7 @@
 #include "SettingsUI/Rules/RuleTitle.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/PathUtilities.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 
 namespace wayrune {
 
@@ -17,7 +18,7 @@ RuleInspectorDescription describeRuleInspector(const MemoryRule& rule,
         {RuleInspectorAction::copyPath, L10n("Copy Path", "复制路径"), "doc.on.doc"});
     if (PathUtilities::isDirectoryAvailable(rule.folderPath, probe)) {
         inspector.buttons.push_back(
-            {RuleInspectorAction::reveal, L10n("Reveal in Finder", "访达打开"), "folder"});
+            {RuleInspectorAction::reveal, PlatformWords::showInFileManager(), "folder"});
     }
     inspector.buttons.push_back(
         rule.isPinned

@@ -4,6 +4,7 @@
 #include "SettingsUI/Theme/SettingsFormatters.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/PathUtilities.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 
 namespace wayrune {
 
@@ -28,8 +29,7 @@ std::vector<RuleRowButton> rowButtons(const MemoryRule& rule, bool folderAvailab
     }
     if (folderAvailable) {
         buttons.push_back({RuleRowAction::reveal, "arrow.up.forward.square",
-                           L10n("Reveal folder in Finder", "在访达中显示目录"), false,
-                           std::nullopt});
+                           PlatformWords::showInFileManager(), false, std::nullopt});
     }
     buttons.push_back({RuleRowAction::remove, "trash", L10n("Delete rule", "删除此规则"),
                        /*destructive=*/true, std::nullopt});

@@ -2,6 +2,7 @@
 
 #include "SettingsUI/Store/SettingsStore.hpp"
 #include "WayruneCore/AppLocalization.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 
 namespace wayrune {
 
@@ -138,8 +139,10 @@ Task<void> SettingsStore::enableWeChatOCRAfterConsent() {
                         "已开启微信 / 企业微信 / 飞书本地局部 OCR 识别"));
     } else {
         showBanner(StatusBanner::Style::warning,
-                   L10n("Enabled — allow Wayrune in System Settings › Screen Recording to activate",
-                        "已开启选项；请在「系统设置 › 屏幕录制」中允许 Wayrune 以生效"));
+                   L10n("Enabled — the title strip is read once " + PlatformWords::screenCapture() +
+                            " lets Wayrune capture it (an X11 session)",
+                        "已开启选项；需在 X11 会话中由 " + PlatformWords::screenCapture() +
+                            " 截取顶栏后才会生效"));
     }
 }
 

@@ -63,6 +63,17 @@ void SettingsWindowController::closeAll() {
     closeOnboarding();
 }
 
+void SettingsWindowController::closeAllForTermination() {
+    if (onboardingWindow_) {
+        onboardingWindow_->setDelegate(nullptr);
+        onboardingWindow_->close();
+        retire(std::move(onboardingWindow_));
+    }
+    if (settingsWindow_) {
+        settingsWindow_->close();
+    }
+}
+
 void SettingsWindowController::refreshLocalizedTitles() {
     if (settingsWindow_) {
         settingsWindow_->setTitle(settingsWindowTitle());

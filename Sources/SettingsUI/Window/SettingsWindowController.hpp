@@ -40,6 +40,9 @@ public:
     void closeOnboarding();
     // The settings window, then the onboarding window, each if present.
     void closeAll();
+    // Closes both windows as the program ends. The onboarding stays unfinished, so it
+    // shows again at the next start: only the user's own completion or close finishes it.
+    void closeAllForTermination();
     // Re-applies both titles in the current interface language.
     void refreshLocalizedTitles();
 

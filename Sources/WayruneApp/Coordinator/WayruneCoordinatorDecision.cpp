@@ -3,6 +3,7 @@
 
 #include "WayruneApp/Coordinator/WayruneCoordinator.hpp"
 #include "WayruneCore/PathUtilities.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 #include "WayruneCore/Unicode.hpp"
 #include "WayruneCore/WayruneConstants.hpp"
 
@@ -30,8 +31,10 @@ WayruneCoordinator::Verdict WayruneCoordinator::initialVerdict(const AppearanceF
         return Verdict{TriggerDecision::skip, HUDStatus::info(L10n(english, chinese))};
     };
     if (isOwnBundleID(facts.hostBundleID)) {
-        return skip("Onboarding demo · Click any folder chip or press ⌥⌘1 to test instant jump",
-                    "引导演示模式 · 点击目录胶囊或按 ⌥⌘1 体验瞬跳与文件名保护");
+        return skip("Onboarding demo · Click any folder chip or press " +
+                        PlatformWords::shortcut(1) + " to test instant jump",
+                    "引导演示模式 · 点击目录胶囊或按 " + PlatformWords::shortcut(1) +
+                        " 体验瞬跳与文件名保护");
     }
     if (snapshot.isPrivate) {
         return skip("Private window · Folder will not be recorded", "无痕窗口 · 不会记录目录");

@@ -3,6 +3,7 @@
 
 #include "WayruneApp/Coordinator/WayruneCoordinator.hpp"
 #include "WayruneCore/PercentCoding.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 #include "WayruneCore/WayruneConstants.hpp"
 
 namespace wayrune {
@@ -22,9 +23,9 @@ WayruneCoordinator::CompatibilityReport WayruneCoordinator::makeCompatibilityRep
     report.body =
         "Wayrune Compatibility Feedback (no URLs or file paths included):\n"
         "- Wayrune Version: " +
-        appVersion + "\n- macOS Version: " + systemVersion + "\n- Host App: " + hostName + " (" +
-        hostID + ")\n- Dialog Action: " + action + "\n- Capture Method: " + method +
-        "\n\nWhat happened:";
+        appVersion + "\n- " + PlatformWords::systemName() + " Version: " + systemVersion +
+        "\n- Host App: " + hostName + " (" + hostID + ")\n- Dialog Action: " + action +
+        "\n- Capture Method: " + method + "\n\nWhat happened:";
     report.subject = "Wayrune Compatibility: " + hostName + " (" + hostID + ")";
     return report;
 }

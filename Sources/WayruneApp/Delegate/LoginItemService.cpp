@@ -9,6 +9,7 @@
 
 #include "WayruneCore/WayruneConstants.hpp"
 #include "WayruneCore/WayruneError.hpp"
+#include "WayruneCore/XDGBaseDirectories.hpp"
 
 namespace wayrune {
 
@@ -78,13 +79,7 @@ XDGAutostartLoginItem::XDGAutostartLoginItem(std::filesystem::path autostartFold
     : folder_(std::move(autostartFolder)), executable_(std::move(executable)) {}
 
 std::filesystem::path XDGAutostartLoginItem::autostartFolder(const Environment& environment) {
-    if (const auto xdg = environment.find("XDG_CONFIG_HOME");
-        xdg != environment.end() && std::filesystem::path(xdg->second).is_absolute()) {
-        return std::filesystem::path(xdg->second) / "autostart";
-    }
-    const auto home = environment.find("HOME");
-    const std::filesystem::path base = home != environment.end() ? home->second : "/";
-    return base / ".config" / "autostart";
+    return XDGBaseDirectories::configHome(environment) / "autostart";
 }
 
 std::string XDGAutostartLoginItem::desktopEntry(const std::filesystem::path& executable) {
@@ -98,7 +93,7 @@ std::string XDGAutostartLoginItem::desktopEntry(const std::filesystem::path& exe
            "Exec=" +
            execArgument(path) +
            "\n"
-           "Icon=wayrune\n"
+           "Icon=com.wayrune.app\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }

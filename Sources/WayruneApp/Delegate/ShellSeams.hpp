@@ -58,6 +58,8 @@ public:
     // The main menu for the windows' menu bars and shortcuts.
     virtual void installMainMenu(const std::vector<MainMenu>& menu) = 0;
     virtual bool hasVisibleWindows() const = 0;
+    // The program is about to end: the windows close, the onboarding unfinished.
+    virtual void closeForTermination() {}
 };
 
 // The status item in the system tray.

@@ -72,6 +72,9 @@ void WayruneAppDelegate::applicationDidFinishLaunching() {
     if (dependencies_ && dependencies_->applyRuntimeSettings)
         dependencies_->applyRuntimeSettings(settingsStore_ ? settingsStore_->settings()
                                                            : AppSettings{});
+    // A stored "launch at login" registers at start, not only when it is switched.
+    if (settingsStore_)
+        syncLaunchAtLogin(settingsStore_->settings().launchAtLogin);
     if (settingsStore_ && parts_.makeWindowController) {
         windowController_ = parts_.makeWindowController(*settingsStore_, actions());
         installStandardMainMenu();
@@ -164,8 +167,23 @@ std::optional<std::string> WayruneAppDelegate::requestedSettingsSectionFromArgs(
 }
 
 void WayruneAppDelegate::syncLaunchAtLogin(bool enabled) {
-    if (!parts_.mayRegisterLoginItem || !parts_.loginItems)
+    const bool atLaunch = !syncedLaunchAtLogin_.has_value();
+    if (!atLaunch && *syncedLaunchAtLogin_ == enabled)
         return;
+    syncedLaunchAtLogin_ = enabled;
+    if (!parts_.loginItems)
+        return;
+    if (!parts_.mayRegisterLoginItem) {
+        // Only the user's own switching on is answered: a stored setting is left quiet.
+        if (enabled && !atLaunch && settingsStore_) {
+            settingsStore_->showWarning(
+                L10n("Launch at login works only for an installed Wayrune (cmake --install "
+                     "build/app --prefix ~/.local); this one runs from its build folder.",
+                     "仅安装后的 Wayrune 可登录时启动（cmake --install build/app --prefix "
+                     "~/.local）；当前程序从构建目录运行。"));
+        }
+        return;
+    }
     auto& items = *parts_.loginItems;
     try {
         if (enabled && !items.isEnabled())

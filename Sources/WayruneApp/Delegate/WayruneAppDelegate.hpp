@@ -82,6 +82,9 @@ public:
     Task<void> performBackgroundMaintenanceCycle();
     // The section asked for on the command line.
     std::optional<std::string> requestedSettingsSectionFromArgs() const;
+    // Brings the login item in line with the setting: at launch with the stored value, and
+    // at every change of it. Where this program may not register (run from its build
+    // folder, a sandbox build), turning the setting on says why.
     void syncLaunchAtLogin(bool enabled);
     void installStandardMainMenu();
     void setupStatusItem();
@@ -131,6 +134,8 @@ private:
     std::optional<UpdateCheckResult> availableUpdate_;
     bool hasCheckedUpdatesThisSession_ = false;
     bool terminated_ = false;
+    // The launch-at-login value last brought in line, so other settings' changes leave it.
+    std::optional<bool> syncedLaunchAtLogin_;
     std::unique_ptr<StatusItemView> statusItem_;
     // Callbacks and tasks hold this weakly: they do nothing once the delegate is gone.
     std::shared_ptr<WayruneAppDelegate*> life_;

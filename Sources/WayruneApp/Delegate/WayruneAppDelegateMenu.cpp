@@ -4,6 +4,7 @@
 #include "WayruneApp/Delegate/WayruneAppDelegate.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/Concurrency/Spawn.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 #include "WayruneCore/WayruneConstants.hpp"
 
 namespace wayrune {
@@ -109,15 +110,21 @@ void WayruneAppDelegate::showAboutPanel() {
     content.applicationName = WayruneConstants::appName;
     content.version = dependencies_ ? dependencies_->appVersion : std::string("1.0.0");
     content.credits = L10n(
-        "Context-Aware File Path Memory for macOS\n"
-        "100% Local SQLite · Private Windows Never Recorded · Zero Screen Recording on First "
-        "Install",
-        "上下文感知 macOS 文件路径记忆工具\n"
-        "100% 纯本地 SQLite 存储 · 无痕窗口永不记录 · 首装零录屏权限");
+        "Context-Aware File Path Memory for " + PlatformWords::systemName() +
+            "\n"
+            "100% Local SQLite · Private Windows Never Recorded · Zero Screen Recording on First "
+            "Install",
+        "上下文感知 " + PlatformWords::systemName() +
+            " 文件路径记忆工具\n"
+            "100% 纯本地 SQLite 存储 · 无痕窗口永不记录 · 首装零录屏权限");
     shell_.showAbout(content);
 }
 
 void WayruneAppDelegate::quit() {
+    // Before the toolkit closes the windows as the loop ends, which would read as the
+    // user closing the onboarding and finish it.
+    if (windowController_)
+        windowController_->closeForTermination();
     shell_.terminate();
 }
 

@@ -73,7 +73,8 @@ int runApplication(int argc, char** argv) {
     QtApplicationShell shell;
     {
         WayruneAppDelegate delegate(loop, timers, shell, productionParts(loop, arguments));
-        TerminationSignals terminationSignals([] { QCoreApplication::quit(); });
+        // Ending by a signal is quitting, as the menu's Quit is.
+        TerminationSignals terminationSignals([&delegate] { delegate.quit(); });
         instance.listen([&delegate](const std::vector<std::string>& secondStart) {
             if (const auto section = LaunchArguments::requestedSettingsSection(secondStart);
                 section && delegate.windowController()) {

@@ -62,21 +62,25 @@ std::unique_ptr<HostedWindow> MenuBarWindowHost::makeSettingsWindow(SettingsStor
 
 std::unique_ptr<HostedWindow> MenuBarWindowHost::makeOnboardingWindow(
     SettingsStore& store, std::function<void()> onFinish, const WindowOptions& options) {
-    return withMenu([&] { return inner_.makeOnboardingWindow(store, std::move(onFinish), options); });
+    return withMenu(
+        [&] { return inner_.makeOnboardingWindow(store, std::move(onFinish), options); });
 }
 
 void MenuBarWindowHost::install(QWidget& window) const {
     if (window.layout() == nullptr)
         return;
-    if (auto* old = window.findChild<QMenuBar*>(QStringLiteral("wayruneMainMenu"))) {
-        window.layout()->setMenuBar(nullptr);
-        // Deleted later, as a menu of it may be the caller; it is no longer the window's.
-        old->setObjectName(QString());
-        old->hide();
-        old->deleteLater();
+    // The same bar is refilled, never replaced: taking a bar out and putting one in lays
+    // the window out twice, and a page scrolled to its end would lose its place.
+    auto* bar = window.findChild<QMenuBar*>(QStringLiteral("wayruneMainMenu"));
+    if (bar != nullptr) {
+        bar->clear();
+        // Deleted later, as one of them may be the caller.
+        for (auto* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+            menu->deleteLater();
+    } else {
+        bar = new QMenuBar(&window);
+        bar->setObjectName(QStringLiteral("wayruneMainMenu"));
     }
-    auto* bar = new QMenuBar(&window);
-    bar->setObjectName(QStringLiteral("wayruneMainMenu"));
     QWidget* target = &window;
     for (const auto& menu : menu_) {
         auto* added =
@@ -133,7 +137,8 @@ void MenuBarWindowHost::install(QWidget& window) const {
                 QObject::connect(action, &QAction::triggered, action, [run] { run(); });
         }
     }
-    window.layout()->setMenuBar(bar);
+    if (window.layout()->menuBar() != bar)
+        window.layout()->setMenuBar(bar);
 }
 
 }  // namespace wayrune

@@ -11,7 +11,7 @@ SettingsWindowHandle::SettingsWindowHandle(SettingsStore& store, std::unique_ptr
       controller_(std::make_unique<SettingsWindowController>(store, menuHost_)) {}
 
 SettingsWindowHandle::~SettingsWindowHandle() {
-    controller_->closeAll();
+    controller_->closeAllForTermination();
 }
 
 void SettingsWindowHandle::showSettings(const std::optional<std::string>& section) {

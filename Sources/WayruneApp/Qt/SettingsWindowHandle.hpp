@@ -24,6 +24,7 @@ public:
         menuHost_.setMainMenu(menu);
     }
     bool hasVisibleWindows() const override { return controller_->hasVisibleWindow(); }
+    void closeForTermination() override { controller_->closeAllForTermination(); }
 
     SettingsWindowController& controller() { return *controller_; }
 

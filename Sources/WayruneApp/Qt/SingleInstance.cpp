@@ -1,4 +1,5 @@
 #include "WayruneApp/Qt/SingleInstance.hpp"
+#include "WayruneCore/XDGBaseDirectories.hpp"
 
 #include <unistd.h>
 
@@ -35,9 +36,8 @@ std::vector<std::string> decode(const QByteArray& bytes) {
 }  // namespace
 
 QString SingleInstance::socketPath() {
-    const QString runtime = QProcessEnvironment::systemEnvironment().value("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
-        return QDir(runtime).filePath(QStringLiteral("com.wayrune.app.socket"));
+    if (const auto runtime = XDGBaseDirectories::runtimeDir(currentProcessEnvironment()))
+        return QString::fromStdString((*runtime / "com.wayrune.app.socket").string());
     return QStringLiteral("/tmp/com.wayrune.app-%1.socket").arg(::getuid());
 }
 

@@ -28,6 +28,41 @@ QIcon drawnIcon(std::string_view glyph) {
     return QIcon(pixmap);
 }
 
+// The icon's shape in one colour.
+QPixmap tinted(const QPixmap& shape, const QColor& colour) {
+    QPixmap result(shape.size());
+    result.setDevicePixelRatio(shape.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), colour);
+    return result;
+}
+
+// Theme symbolic icons come in one dark grey that vanishes on a dark panel, and a tray
+// cannot tell us its colour: the dark shape gets a light outline, so it reads on both.
+QIcon outlined(const QIcon& icon, const QColor& bodyColour) {
+    constexpr int size = 64;
+    constexpr int inset = 4;
+    const QPixmap shape = icon.pixmap(QSize(size - 2 * inset, size - 2 * inset));
+    const QPixmap halo = tinted(shape, QColor(250, 250, 250));
+    const QPixmap body = tinted(shape, bodyColour);
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int dx = -3; dx <= 3; ++dx) {
+        for (int dy = -3; dy <= 3; ++dy) {
+            if (dx * dx + dy * dy <= 9)
+                painter.drawPixmap(inset + dx, inset + dy, halo);
+        }
+    }
+    painter.drawPixmap(inset, inset, body);
+    painter.end();
+    return QIcon(pixmap);
+}
+
 }  // namespace
 
 QIcon statusIcon(const std::string& symbolName, bool disabled) {
@@ -39,10 +74,8 @@ QIcon statusIcon(const std::string& symbolName, bool disabled) {
     }
     if (icon.isNull())
         icon = drawnIcon(entry != nullptr ? entry->fallbackGlyph : std::string_view("?"));
-    if (!disabled)
-        return icon;
-    // The paused look is the icon's own disabled rendering, as the platform draws it.
-    return QIcon(icon.pixmap(QSize(64, 64), QIcon::Disabled));
+    // The paused look is a grey body inside the same outline, still clear of either panel.
+    return outlined(icon, disabled ? QColor(100, 100, 100) : QColor(40, 40, 40));
 }
 
 }  // namespace wayrune

@@ -1,6 +1,7 @@
 #include "WayruneApp/Qt/TrayStatusItem.hpp"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -51,8 +52,13 @@ TrayStatusItem::TrayStatusItem(ShellActions actions, QObject* parent)
     tray_->setContextMenu(menu_.get());
     connect(tray_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
-                if (why == QSystemTrayIcon::Trigger && actions_.statusItemClicked)
+                // A left click opens the menu, as the right click does; a double click
+                // opens the settings window.
+                if (why == QSystemTrayIcon::Trigger) {
+                    menu_->popup(QCursor::pos());
+                } else if (why == QSystemTrayIcon::DoubleClick && actions_.statusItemClicked) {
                     actions_.statusItemClicked();
+                }
             });
     tray_->setIcon(statusIcon("folder.badge.gearshape", false));
     tray_->show();

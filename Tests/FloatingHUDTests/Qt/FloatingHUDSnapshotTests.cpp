@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <filesystem>
@@ -5,6 +6,7 @@
 #include "FloatingHUD/Layout/HUDLayoutCalculator.hpp"
 #include "FloatingHUD/Qt/HUDButtons.hpp"
 #include "QtFloatingHUDFixture.hpp"
+#include "Support/Qt/ShownTexts.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 
 namespace wayrune {
@@ -46,6 +48,13 @@ protected:
         }
         EXPECT_EQ(image.width(), width) << name;
         EXPECT_EQ(image.height(), height) << name;
+        // What the bar's windows can show names nothing of another desktop.
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) {
+                EXPECT_EQ(test::foreignPlatformWords(test::shownTexts(*window)), QStringList())
+                    << name;
+            }
+        }
         // The bar is drawn: the middle of the top row's band is not transparent.
         EXPECT_GT(qAlpha(image.pixel(image.width() / 2, static_cast<int>(20 * ratio()))), 0)
             << name;

@@ -78,6 +78,21 @@ TEST_F(AppIdentityFixture, TakesTheFirstIdentityThatApplies) {
     EXPECT_EQ(identity.bundleID(AppFacts{}), std::nullopt);
 }
 
+// Desktop files come from anyone: names are well-formed text with the format's escapes
+// undone, and an oversized file is not read.
+TEST_F(AppIdentityFixture, ReadsOnlyWhatADesktopFileCanHonestlySay) {
+    write(system / "odd.desktop", "[Desktop Entry]\nName=Caf\xC3 Two\\sWords\n");
+    write(system / "big.desktop", "[Desktop Entry]\nName=Big\nStartupWMClass=HugeClass\n" +
+                                      std::string(300 * 1024, '#') + "\n");
+    const AppIdentity identity({user.string(), system.string()});
+    EXPECT_EQ(identity.displayName("odd"), "Caf\uFFFD Two Words");
+
+    AppFacts huge;
+    huge.windowClass = "HugeClass";
+    EXPECT_EQ(identity.bundleID(huge), std::nullopt);
+    EXPECT_EQ(identity.displayName("big"), std::nullopt);
+}
+
 TEST_F(AppIdentityFixture, ReadsTheFlatpakApplication) {
     const auto proc = root / "proc";
     fs::create_directories(proc / "42" / "root");

@@ -183,11 +183,20 @@ TEST_F(PermissionFixture, ScreenRecordingIsNotRequiredWhileRecognitionIsOff) {
     EXPECT_EQ(report.states.size(), 3u);
 }
 
-TEST_F(PermissionFixture, OpensTheKindsSettingsPane) {
-    loop.runTask(manager.openSystemSettings(PermissionKind::screenRecording));
-    EXPECT_EQ(platform.opened,
-              (std::vector<std::string>{"x-apple.systempreferences:com.apple.preference.security?"
-                                        "Privacy_ScreenCapture"}));
+// There is no pane for any kind here: nothing is handed to the desktop's opener, which
+// would start a web browser on an address it cannot show.
+TEST_F(PermissionFixture, OpensNothingWhereTheDesktopHasNoPane) {
+    for (const auto kind : allCases<PermissionKind>())
+        loop.runTask(manager.openSystemSettings(kind));
+    EXPECT_TRUE(platform.opened.empty());
+}
+
+TEST_F(PermissionFixture, TheReportCarriesWhatTheSessionLacks) {
+    auto probes = platform.probes();
+    probes.sessionRequirements = [] { return std::string("Choose an X11 session."); };
+    SystemPermissionManager withSession(probes, loop, loop.clock());
+    EXPECT_EQ(loop.runTask(withSession.report(AppSettings{})).accessibilityRequirements,
+              "Choose an X11 session.");
 }
 
 TEST(SystemPermissionProbes, ReportHonestlyWhatThisPlatformCannotGrant) {

@@ -98,20 +98,29 @@ TEST_F(OverviewPageTest, FiguresCountListsPinsAndSavedJumpsInBothLanguages) {
     EXPECT_EQ(cards[0].footnote, "含 1 条钉选 · 已省 1234 次翻找");
 }
 
-TEST_F(OverviewPageTest, GrantedRowsOfferOnlySystemSettings) {
+// This desktop has no privacy pane to open and nothing that grants Automation: only the
+// switch that turns Accessibility on is offered, and the row says what else is missing.
+TEST_F(OverviewPageTest, OnlyButtonsThatDoSomethingShowAndTheRowNamesWhatIsMissing) {
     h.permissions.states[PermissionKind::automation] = State::notDetermined;
     auto& store = h.makeStore();
     h.run(store.refreshPermissions());
 
     auto accessibility = row(store, PermissionKind::accessibility);
     EXPECT_FALSE(accessibility.showsPrimaryAction);
-    EXPECT_TRUE(accessibility.showsOpenSettings);
     EXPECT_EQ(accessibility.badge, SettingsFormatters::permissionBadge(State::granted));
     EXPECT_EQ(accessibility.requirementTag.color, ThemeColor::blue);
+    EXPECT_EQ(accessibility.missing, "");
+    EXPECT_FALSE(row(store, PermissionKind::automation).showsPrimaryAction);
 
-    auto automation = row(store, PermissionKind::automation);
-    EXPECT_TRUE(automation.showsPrimaryAction);
-    EXPECT_EQ(automation.primaryActionTitle, "Request");
+    h.permissions.states[PermissionKind::accessibility] = State::denied;
+    h.permissions.accessibilityRequirements = "Assistive technologies are turned off.";
+    h.run(store.refreshPermissions());
+    accessibility = row(store, PermissionKind::accessibility);
+    EXPECT_TRUE(accessibility.showsPrimaryAction);
+    EXPECT_EQ(accessibility.primaryActionTitle, "Turn On Accessibility");
+    EXPECT_EQ(accessibility.missing, "Assistive technologies are turned off.");
+    for (const auto kind : allCases<PermissionKind>())
+        EXPECT_FALSE(row(store, kind).showsOpenSettings) << toText(kind);
 }
 
 TEST_F(OverviewPageTest, ScreenRecordingRowFollowsMessengerRecognition) {
@@ -134,7 +143,6 @@ TEST_F(OverviewPageTest, ScreenRecordingRowFollowsMessengerRecognition) {
     auto on = row(store, PermissionKind::screenRecording);
     EXPECT_EQ(on.state, State::granted);
     EXPECT_FALSE(on.showsPrimaryAction);
-    EXPECT_TRUE(on.showsOpenSettings);
 }
 
 TEST_F(OverviewPageTest, RequestAsksThenRefreshesAndSystemSettingsOnlyOpens) {
@@ -179,13 +187,14 @@ TEST_F(OverviewPageTest, AutomationTargetsAreSortedAndNamed) {
     h.run(store.refreshPermissions());
     auto pills = OverviewPermissionsModel(store).automationTargetPills();
     ASSERT_EQ(pills.size(), 3U);
-    EXPECT_EQ(pills[0].text, "Finder · Granted");
+    EXPECT_EQ(pills[0].text, "File Manager · Granted");
     EXPECT_EQ(pills[0].color, ThemeColor::green);
     EXPECT_EQ(pills[1].text, "Chrome · Not Granted");
     EXPECT_EQ(pills[2].text, "org.example.Unknown · Denied");
 
     WayruneL10n::shared().setLanguage(AppLanguage::simplifiedChinese);
-    EXPECT_EQ(OverviewPermissionsModel::automationTargetDisplayName("com.apple.FINDER"), "访达");
+    EXPECT_EQ(OverviewPermissionsModel::automationTargetDisplayName("com.apple.FINDER"),
+              "文件管理器");
     WayruneL10n::shared().setLanguage(AppLanguage::english);
 }
 

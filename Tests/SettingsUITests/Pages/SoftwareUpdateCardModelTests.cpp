@@ -41,7 +41,7 @@ TEST_F(UpdateCardTest, CheckingDisablesTheButtonAndAFailureKeepsTheEarlierResult
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->isUpdateAvailable);
     EXPECT_EQ(result->headline, "Update available: v1.5.0");
-    EXPECT_EQ(result->requirement, "Requires macOS +");
+    EXPECT_EQ(result->requirement, "Requires system version +");
     EXPECT_EQ(result->downloadTitle, "Download");
     EXPECT_EQ(result->sha256, checksum);
     ASSERT_TRUE(model.lastCheckedLine().has_value());

@@ -11,7 +11,7 @@ FakePermissionManager::FakePermissionManager(MainLoop& loop, const WallClock& cl
 }
 
 PermissionReport FakePermissionManager::currentReport() const {
-    return PermissionReport{states, automationTargets, clock_.now()};
+    return PermissionReport{states, automationTargets, clock_.now(), accessibilityRequirements};
 }
 
 Task<PermissionGrantState> FakePermissionManager::state(PermissionKind kind) {

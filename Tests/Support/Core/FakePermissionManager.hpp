@@ -27,6 +27,8 @@ public:
 
     std::map<PermissionKind, PermissionGrantState> states;
     std::map<std::string, PermissionGrantState> automationTargets;
+    // What the session lacks, as the report names it.
+    std::string accessibilityRequirements;
     std::map<PermissionKind, PermissionGrantState> grantOnRequest;
 
     ScriptedReply<PermissionGrantState> stateReply;

@@ -1,10 +1,15 @@
 // The store's header first: Qt's keyword macros would rewrite its signal members.
+#include "SettingsUI/Window/SettingsWindowController.hpp"
 #include "WayruneApp/Adapters/SettingsStoreHandle.hpp"
+#include "WayruneApp/Qt/ApplicationWindowHost.hpp"
 #include "WayruneApp/Qt/MenuBarWindowHost.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -13,6 +18,7 @@
 #include "Support/Core/FakeMemoryEngine.hpp"
 #include "Support/Core/FakePermissionManager.hpp"
 #include "Support/Core/FakeUpdateService.hpp"
+#include "Support/Qt/ShownTexts.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 
@@ -37,7 +43,8 @@ public:
 
 class WidgetHost final : public WindowHost {
 public:
-    std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore&, const WindowOptions&) override {
+    std::unique_ptr<HostedWindow> makeSettingsWindow(SettingsStore&,
+                                                     const WindowOptions&) override {
         auto window = std::make_unique<WidgetWindow>();
         last = window.get();
         return window;
@@ -94,6 +101,76 @@ TEST(MenuBarWindowHost, EveryWindowGetsTheMainMenuInTheCurrentLanguage) {
     WayruneL10n::shared().setLanguage(AppLanguage::simplifiedChinese);
     host.setMainMenu(standardMainMenu());
     EXPECT_EQ(menuTitles(widget), (QStringList{"Wayrune", "编辑", "窗口"}));
+    WayruneL10n::shared().setLanguage(AppLanguage::system);
+}
+
+// Every change of a setting installs the menu again: a page scrolled to its end (where
+// "Launch at login" is) must stay where it is, or the next click misses.
+TEST(MenuBarWindowHost, InstallingTheMenuAgainKeepsAScrolledPageStill) {
+    qtApplication();
+    WidgetHost inner;
+    MenuBarWindowHost host(inner, ShellActions{});
+    VirtualLoop loop;
+    VirtualClock clock;
+    AppDependencies dependencies;
+    dependencies.loop = &loop;
+    dependencies.memoryEngine = std::make_shared<FakeMemoryEngine>(loop);
+    dependencies.updateService = std::make_shared<FakeUpdateService>(loop, clock);
+    dependencies.permissionManager = std::make_shared<FakePermissionManager>(loop, clock);
+    SettingsStoreHandle store(dependencies, SettingsCallbacks{});
+    auto window = host.makeSettingsWindow(store.store(), WindowOptions{});
+    QWidget& widget = *inner.last->widget;
+    auto* page = new QScrollArea(&widget);
+    auto* content = new QWidget;
+    content->setMinimumHeight(2000);
+    page->setWidget(content);
+    widget.layout()->addWidget(page);
+    widget.resize(400, 300);
+    widget.show();
+    QApplication::processEvents();
+    auto* scroll = page->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    const int bottom = scroll->value();
+    ASSERT_GT(bottom, 0);
+    for (int i = 0; i < 3; ++i) {
+        host.setMainMenu(standardMainMenu());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(scroll->value(), bottom);
+    EXPECT_EQ(widget.findChildren<QMenuBar*>().size(), 1);
+}
+
+// The onboarding window as the program makes it, the real host under the main menu: sized
+// from its layout, the menu bar above it takes no room from the footer's buttons.
+TEST(MenuBarWindowHost, TheOnboardingUnderItsMenuBarHoldsEveryWidgetInEitherLanguage) {
+    qtApplication();
+    VirtualLoop loop;
+    VirtualClock clock;
+    AppDependencies dependencies;
+    dependencies.loop = &loop;
+    dependencies.memoryEngine = std::make_shared<FakeMemoryEngine>(loop);
+    dependencies.updateService = std::make_shared<FakeUpdateService>(loop, clock);
+    dependencies.permissionManager = std::make_shared<FakePermissionManager>(loop, clock);
+    SettingsStoreHandle store(dependencies, SettingsCallbacks{});
+    ApplicationWindowHost inner(store.store(), loop);
+    MenuBarWindowHost host(inner, ShellActions{});
+    SettingsWindowController controller(store.store(), host);
+    for (const auto language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        WayruneL10n::shared().setLanguage(language);
+        controller.showOnboarding();
+        QApplication::processEvents();
+        QWidget* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("onboardingWindow") && widget->isVisible())
+                window = widget;
+        }
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->findChild<QMenuBar*>(QStringLiteral("wayruneMainMenu")), nullptr);
+        EXPECT_EQ(widgetsOutside(*window), QStringList()) << toText(language);
+        controller.closeAllForTermination();
+        loop.runUntilIdle();
+        QApplication::processEvents();
+    }
     WayruneL10n::shared().setLanguage(AppLanguage::system);
 }
 

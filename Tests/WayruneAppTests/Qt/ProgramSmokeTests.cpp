@@ -35,7 +35,9 @@ std::string readFile(const std::filesystem::path& file) {
 // One run of the program with its own data, configuration and runtime folders.
 class ProgramRun {
 public:
-    explicit ProgramRun(const TempFolder& home) : home_(home) {
+    // Standard output and error go to files in `output`, by default the home folder.
+    explicit ProgramRun(const TempFolder& home, std::filesystem::path output = {})
+        : home_(home), output_(output.empty() ? home.path() : std::move(output)) {
         std::filesystem::create_directories(home / "data");
         std::filesystem::create_directories(home / "config");
         std::filesystem::create_directories(home / "run");
@@ -64,9 +66,9 @@ public:
 
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, (home_ / "stdout").c_str(),
+        posix_spawn_file_actions_addopen(&files, 1, (output_ / "stdout").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, 2, (home_ / "stderr").c_str(),
+        posix_spawn_file_actions_addopen(&files, 2, (output_ / "stderr").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<char*> args;
         for (auto& a : argv)
@@ -120,11 +122,12 @@ public:
         }
     }
 
-    std::string stdoutText() const { return readFile(home_ / "stdout"); }
-    std::string stderrText() const { return readFile(home_ / "stderr"); }
+    std::string stdoutText() const { return readFile(output_ / "stdout"); }
+    std::string stderrText() const { return readFile(output_ / "stderr"); }
 
 private:
     const TempFolder& home_;
+    std::filesystem::path output_;
     pid_t pid_ = -1;
 };
 
@@ -223,6 +226,48 @@ TEST(ProgramSmoke, ASecondStartHandsOverAndEnds) {
         second.start({});
         EXPECT_EQ(second.waitForExit(), 0);
         EXPECT_EQ(second.stderrText().find(readyLine), std::string::npos);
+    }
+    first.terminate();
+    EXPECT_EQ(first.waitForExit(), 0);
+}
+
+TEST(ProgramSmoke, EndingItDuringTheOnboardingLeavesTheOnboardingUnfinished) {
+    TempFolder home;
+    ProgramRun run(home);
+    // A first run (no onboarding stored) with verbose logging, which reports the window.
+    const auto defaults = home / "config" / "com.wayrune.app" / "defaults.json";
+    std::filesystem::create_directories(defaults.parent_path());
+    std::ofstream(defaults) << R"({"com.wayrune.app.settings.v1": {"verboseLogging": true}})";
+    run.start({});
+    ASSERT_TRUE(run.waitForStderr("Onboarding window shown (visible: yes)")) << run.stderrText();
+    run.terminate();
+    EXPECT_EQ(run.waitForExit(), 0) << run.stderrText();
+    EXPECT_EQ(readFile(defaults).find("onboardingCompleted"), std::string::npos)
+        << readFile(defaults);
+}
+
+// Usage and the version are printed by the process asked, with an instance running or not,
+// and never start the application.
+TEST(ProgramSmoke, HelpAndVersionPrintAndEndEvenWithAnInstanceRunning) {
+    TempFolder home;
+    ProgramRun first(home);
+    first.start({});
+    ASSERT_TRUE(first.waitForStderr(readyLine)) << first.stderrText();
+    const std::string version = std::string("wayrune ") + WAYRUNE_EXPECTED_VERSION + "\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expectedStart;
+    };
+    for (const Case& c : {Case{{"--version"}, version}, Case{{"-V"}, version},
+                          Case{{"--help"}, "Usage: wayrune [OPTION]..."},
+                          Case{{"--open-settings", "rules", "-h"}, "Usage: wayrune [OPTION]..."}}) {
+        // The first instance's folders, so a hand-over would reach it.
+        TempFolder output;
+        ProgramRun second(home, output.path());
+        second.start(c.arguments);
+        EXPECT_EQ(second.waitForExit(), 0) << c.arguments.front();
+        EXPECT_TRUE(second.stdoutText().starts_with(c.expectedStart)) << second.stdoutText();
+        EXPECT_EQ(second.stderrText(), "") << c.arguments.front();
     }
     first.terminate();
     EXPECT_EQ(first.waitForExit(), 0);

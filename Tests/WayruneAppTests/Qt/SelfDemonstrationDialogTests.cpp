@@ -202,7 +202,7 @@ TEST_F(SelfDemonstrationDialogTest, BarDocksToTheOwnDialogAndAChipMovesItKeeping
     EXPECT_EQ(shown.dockedTo.width, demo.dialog()->width());
     EXPECT_EQ(shown.dockedTo.height, demo.dialog()->height());
     EXPECT_EQ(shown.state.statusMessage,
-              "Onboarding demo · Click any folder chip or press ⌥⌘1 to test instant jump");
+              "Onboarding demo · Click any folder chip or press Alt+Super+1 to test instant jump");
     EXPECT_EQ(demo.dialog()->directory().absolutePath().toStdString(), start.string());
     // The recent folders follow as chips.
     ASSERT_TRUE(processEventsUntil([&] {

@@ -4,6 +4,7 @@
 #include "SettingsUI/Theme/SettingsFormatters.hpp"
 #include "WayruneCore/AppLocalization.hpp"
 #include "WayruneCore/PathUtilities.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
@@ -48,7 +49,7 @@ std::string FavoritesBlacklistModel::emptyFavoritesText() {
 }
 
 std::string FavoritesBlacklistModel::revealToolTip() {
-    return L10n("Reveal in Finder", "在访达中显示");
+    return PlatformWords::showInFileManager();
 }
 
 std::string FavoritesBlacklistModel::removeFavoriteToolTip() {

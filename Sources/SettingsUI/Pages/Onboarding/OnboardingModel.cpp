@@ -4,6 +4,7 @@
 
 #include "SettingsUI/Store/SettingsStore.hpp"
 #include "WayruneCore/AppLocalization.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 
 namespace wayrune {
 
@@ -189,9 +190,10 @@ std::vector<OnboardingFeatureRow> OnboardingModel::features() {
         {"macwindow.on.rectangle",
          L10n("Non-Activating Frosted Dialog Bar", "弹窗贴边毛玻璃悬浮条"),
          L10n("Never steals keyboard focus: auto-jumps while preserving preset filenames, with "
-              "1-click Undo, ⌥⌘1–⌥⌘3 recent folders, and open Finder windows.",
-              "永不抢焦点：高置信度自动跳转并保护预设文件名，支持一键撤销、⌥⌘1–⌥⌘3 "
-              "最近目录与访达窗口快选。")},
+              "1-click Undo, favourites and " +
+                  PlatformWords::shortcutRange(1, 3) + " recent folders.",
+              "永不抢焦点：高置信度自动跳转并保护预设文件名，支持一键撤销、收藏夹与 " +
+                  PlatformWords::shortcutRange(1, 3) + " 最近目录快选。")},
         {"lock.shield",
          L10n("100% On-Device Privacy · Zero Screen Recording", "100% 纯本地隐私 · 首装零录屏权限"),
          L10n("All rules stay strictly in local SQLite. Incognito/Private windows are never "
@@ -228,18 +230,22 @@ std::string OnboardingModel::accessibilityStatusLine() const {
         return L10n("Access granted! Click Continue to try an instant folder jump.",
                     "已检测通过！点击下方「继续」即可体验弹窗瞬跳。");
     }
-    return L10n(
-        "Enable Wayrune in System Settings › Privacy & Security › Accessibility. This "
-        "screen updates automatically.",
-        "请点击下方按钮前往系统设置勾选 Wayrune，本页面会自动实时刷新状态。");
+    std::string line = L10n("Click “" + PlatformWords::turnOnAccessibility() +
+                                "” to switch on the session's assistive technologies. This "
+                                "screen updates automatically.",
+                            "点击下方「" + PlatformWords::turnOnAccessibility() +
+                                "」即可开启本次会话的辅助技术，本页面会自动实时刷新状态。");
+    const std::string& missing = store_.permissionReport->accessibilityRequirements;
+    return missing.empty() ? line : line + "\n" + missing;
 }
 
 std::string OnboardingModel::requestTitle() {
-    return L10n("Request Accessibility", "请求辅助功能授权");
+    return PlatformWords::turnOnAccessibility();
 }
 
 std::string OnboardingModel::openSettingsTitle() {
-    return L10n("Open System Settings", "打开系统设置");
+    // Kept for callers; no view offers it, since this desktop has no pane to open.
+    return L10n("Open Desktop Settings", "打开系统设置");
 }
 
 std::string OnboardingModel::refreshTitle() {
@@ -260,9 +266,9 @@ void OnboardingModel::refresh() {
 
 std::string OnboardingModel::noteText() {
     return L10n(
-        "No Screen Recording permission requested. Browser Automation permission is "
-        "requested by macOS only when you first open a browser file dialog.",
-        "无需授予「屏幕录制」权限；浏览器的「自动化」权限会在首次使用时由系统按需提示。");
+        "No Screen Recording permission requested, and browsers need no Automation "
+        "permission here: their address bar is read through Accessibility.",
+        "无需授予「屏幕录制」权限；浏览器也无需「自动化」权限，网址通过辅助功能读取。");
 }
 
 // ---- Ready to Try ----
@@ -272,8 +278,9 @@ std::string OnboardingModel::readyTitle() {
 }
 
 std::string OnboardingModel::readySubtitle() {
-    return L10n("Wayrune runs quietly in your menu bar and docks to any Open or Save dialog.",
-                "Wayrune 将在菜单栏静默运行，随时为你的文件弹窗加速。");
+    return L10n("Wayrune runs quietly in your " + PlatformWords::tray() +
+                    " and docks to any Open or Save dialog.",
+                "Wayrune 将在" + PlatformWords::tray() + "静默运行，随时为你的文件弹窗加速。");
 }
 
 std::string OnboardingModel::tryCardTitle() {
@@ -283,14 +290,15 @@ std::string OnboardingModel::tryCardTitle() {
 std::vector<OnboardingTipRow> OnboardingModel::tips() {
     return {
         {L10n("Auto", "自动"),
-         L10n("Open or save a file in Chrome, Safari, Arc, Slack, Discord, or Figma — Wayrune "
-              "docks automatically.",
+         L10n("Open or save a file in Firefox, Chromium, or any GTK or Qt application — "
+              "Wayrune docks automatically.",
               "在浏览器、Slack 或设计软件里触发打开 / 保存弹窗会自动贴边；微信 4.x / 企微 / "
               "飞书主窗可按需点击悬浮条开启本地顶栏识别。")},
-        {"⌥⌘1–3",
-         L10n("Press ⌥⌘1, ⌥⌘2, or ⌥⌘3 inside any dialog to jump to recent folders without losing "
-              "your filename.",
-              "弹窗打开期间直接按 ⌥⌘1、⌥⌘2、⌥⌘3，闪电切换最近使用的 3 个目录且保护预设文件名。")},
+        {PlatformWords::shortcutRange(1, 3),
+         L10n("Press " + PlatformWords::shortcutList(3) +
+                  " inside any dialog to jump to recent folders without losing your filename.",
+              "弹窗打开期间直接按 " + PlatformWords::shortcutList(3) +
+                  "，闪电切换最近使用的 3 个目录且保护预设文件名。")},
         {L10n("Undo", "撤销"),
          L10n("Want to return after an auto-jump? Click Undo on the bar to snap back immediately.",
               "高置信度自动跳转后，如想回到原目录，点一下悬浮条上的「撤销」即可无损复原。")},

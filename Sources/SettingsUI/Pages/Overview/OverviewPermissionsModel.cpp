@@ -6,6 +6,7 @@
 
 #include "SettingsUI/Store/SettingsStore.hpp"
 #include "WayruneCore/AppLocalization.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 #include "WayruneCore/WayruneConstants.hpp"
 
 namespace wayrune {
@@ -18,7 +19,7 @@ struct TargetName {
 };
 
 constexpr std::array targetNames{
-    TargetName{"com.apple.finder", "Finder", "访达"},
+    TargetName{"com.apple.finder", "File Manager", "文件管理器"},
     TargetName{"com.google.chrome", "Chrome", "Chrome"},
     TargetName{"com.google.chrome.canary", "Chrome Canary", "Chrome Canary"},
     TargetName{"com.google.chrome.beta", "Chrome Beta", "Chrome Beta"},
@@ -134,15 +135,14 @@ std::vector<StatCardContent> OverviewPermissionsModel::statCards() const {
 }
 
 std::string OverviewPermissionsModel::permissionsCardTitle() {
-    return L10n("macOS Permissions", "系统权限状态");
+    return L10n("Desktop Permissions", "系统权限状态");
 }
 
 std::string OverviewPermissionsModel::permissionsCardSubtitle() {
     return L10n(
-        "Least-privilege design: Accessibility powers dialog jumping, Automation reads browser "
-        "URLs without extensions, and Screen Recording stays off unless you opt in.",
-        "按最小权限原则分层授权：核心能力仅依赖辅助功能，浏览器免插件增强按需请求自动化，录屏权"
-        "限默认关闭。");
+        "Least-privilege design: Accessibility powers dialog jumping and reads browser "
+        "addresses without extensions, and Screen Recording stays off unless you opt in.",
+        "按最小权限原则分层授权：辅助功能负责弹窗跳转并免插件读取浏览器网址，录屏权限默认关闭。");
 }
 
 bool OverviewPermissionsModel::isRecognitionOn() const {
@@ -151,7 +151,6 @@ bool OverviewPermissionsModel::isRecognitionOn() const {
 
 std::vector<PermissionRowContent> OverviewPermissionsModel::permissionRows() const {
     const PermissionReport& report = store_.permissionReport.get();
-    const std::string openSettings = L10n("System Settings", "系统设置");
 
     PermissionRowContent accessibility;
     accessibility.kind = PermissionKind::accessibility;
@@ -161,20 +160,20 @@ std::vector<PermissionRowContent> OverviewPermissionsModel::permissionRows() con
         "Detects system Open/Save dialogs, docks the floating bar, and jumps to folders while "
         "protecting preset filenames.",
         "实时感知系统「打开 / 保存」弹窗位置、识别场景并执行保护文件名的无感目录跳转。");
+    accessibility.missing = report.accessibilityRequirements;
     accessibility.state = report.stateFor(PermissionKind::accessibility);
-    accessibility.primaryActionTitle = L10n("Grant Access", "立即授权");
+    accessibility.primaryActionTitle = PlatformWords::turnOnAccessibility();
 
     PermissionRowContent automation;
     automation.kind = PermissionKind::automation;
-    automation.title = L10n("Automation (Apple Events)", "自动化 (Automation / Apple Events)");
+    automation.title = L10n("Automation", "自动化 (Automation)");
     // The palette has no teal; the accent colour stands in for it.
-    automation.requirementTag = {
-        L10n("Browsers & Finder", "浏览器与访达增强"), ThemeColor::accent, {}};
+    automation.requirementTag = {L10n("Browsers", "浏览器增强"), ThemeColor::accent, {}};
     automation.description = L10n(
-        "Reads the active tab URL in Chrome, Safari, Arc, Dia, Edge, Brave, and Vivaldi plus "
-        "open Finder windows — no browser extension needed, private windows ignored.",
-        "免浏览器插件读取 Chrome、Safari、Arc、Dia、Edge、Brave、Vivaldi "
-        "当前标签页网址及访达已开窗口目录，并自动过滤无痕窗口。");
+        "Nothing to grant here: the active tab's address in Firefox and Chromium is read "
+        "through Accessibility — no browser extension needed, private windows ignored.",
+        "此平台无需授权：通过辅助功能免插件读取 Firefox 与 Chromium "
+        "当前标签页网址，并自动过滤无痕窗口。");
     automation.state = report.stateFor(PermissionKind::automation);
     automation.primaryActionTitle = L10n("Request", "请求授权");
 
@@ -200,15 +199,17 @@ std::vector<PermissionRowContent> OverviewPermissionsModel::permissionRows() con
         // Without recognition the permission is not needed, whatever the system says.
         screen.state = PermissionGrantState::notRequired;
         screen.primaryActionTitle = L10n("Configure", "前往偏好配置");
-        screen.showsOpenSettings = false;
     }
 
     std::vector<PermissionRowContent> rows{std::move(accessibility), std::move(automation),
                                            std::move(screen)};
     for (auto& row : rows) {
         row.badge = SettingsFormatters::permissionBadge(row.state);
-        row.showsPrimaryAction = row.state != PermissionGrantState::granted;
-        row.openSettingsTitle = openSettings;
+        // Nothing on this desktop grants Automation, and it has no privacy pane to open
+        // for any kind: only buttons that do something show.
+        row.showsPrimaryAction =
+            row.state != PermissionGrantState::granted && row.kind != PermissionKind::automation;
+        row.showsOpenSettings = false;
     }
     return rows;
 }

@@ -40,6 +40,8 @@ struct PermissionRowContent {
     std::string title;
     TagPillContent requirementTag;
     std::string description;
+    // What the session still lacks for this kind, one sentence a line; empty when nothing.
+    std::string missing;
     PermissionGrantState state = PermissionGrantState::unknown;
     PermissionBadge badge;
     std::string primaryActionTitle;

@@ -6,6 +6,7 @@
 
 #include "SettingsUI/Store/SettingsStore.hpp"
 #include "SettingsUI/Theme/SettingsFormatters.hpp"
+#include "WayruneCore/PlatformWords.hpp"
 
 namespace wayrune {
 
@@ -121,9 +122,10 @@ std::string PreferencesModel::floatingBarCardSubtitle() {
 
 PreferenceToggleRow PreferencesModel::showHUDToggle() const {
     return toggle(L10n("Show docked floating bar", "显示弹窗贴边悬浮条"),
-                  L10n("Provides 1-click Undo, Recent 3 folders (⌥⌘1–⌥⌘3), open Finder windows, "
-                       "and Favorites.",
-                       "提供一键撤销、最近 3 目录（⌥⌘1–⌥⌘3）、已开访达窗口与收藏夹快速切换。"),
+                  L10n("Provides 1-click Undo, Recent 3 folders (" +
+                           PlatformWords::shortcutRange(1, 3) + ") and Favorites.",
+                       "提供一键撤销、最近 3 目录（" + PlatformWords::shortcutRange(1, 3) +
+                           "）与收藏夹快速切换。"),
                   &AppSettings::showHUD);
 }
 
@@ -153,12 +155,20 @@ PreferencePickerRow<AppSettings::HUDEdge> PreferencesModel::hudEdgePicker() cons
 
 PreferencePickerRow<std::int64_t> PreferencesModel::recentFolderLimitPicker() const {
     return {L10n("Recent folder chips", "最近目录快捷胶囊数量"),
-            L10n("Maximum recent folders shown on the floating bar (bound to ⌥⌘1–⌥⌘3).",
-                 "在悬浮条中最多展示几个全局最近目录（支持 ⌥⌘1–⌥⌘3 快捷键）。"),
+            L10n("Maximum recent folders shown on the floating bar (bound to " +
+                     PlatformWords::shortcutRange(1, 3) + ").",
+                 "在悬浮条中最多展示几个全局最近目录（支持 " + PlatformWords::shortcutRange(1, 3) +
+                     " 快捷键）。"),
             L10n("Count", "数量"),
-            {{L10n("1 folder (⌥⌘1)", "1 个 (⌥⌘1)"), 1},
-             {L10n("2 folders (⌥⌘1–2)", "2 个 (⌥⌘1–⌥⌘2)"), 2},
-             {L10n("3 folders (⌥⌘1–3)", "3 个 (⌥⌘1–⌥⌘3)"), 3}},
+            {{L10n("1 folder (" + PlatformWords::shortcut(1) + ")",
+                   "1 个 (" + PlatformWords::shortcut(1) + ")"),
+              1},
+             {L10n("2 folders (" + PlatformWords::shortcutRange(1, 2) + ")",
+                   "2 个 (" + PlatformWords::shortcutRange(1, 2) + ")"),
+              2},
+             {L10n("3 folders (" + PlatformWords::shortcutRange(1, 3) + ")",
+                   "3 个 (" + PlatformWords::shortcutRange(1, 3) + ")"),
+              3}},
             store_.settings().recentFolderLimit};
 }
 
@@ -188,8 +198,10 @@ std::string PreferencesModel::recognitionTag() {
 std::string PreferencesModel::recognitionExplanation() {
     return L10n(
         "When Accessibility cannot read the active WeChat, WeCom, or Lark/Feishu main-window chat "
-        "title, enables on-device Apple Vision OCR on a tiny title-bar strip in RAM only. Groups "
-        "with member counts are stored separately from individuals.",
+        "title, enables on-device " +
+            PlatformWords::textRecognition() +
+            " on a tiny title-bar strip in RAM only. Groups "
+            "with member counts are stored separately from individuals.",
         "辅助功能读不到微信、企业微信或飞书主窗会话名时，开启后可在本机识别聊天顶栏。截图只在内存"
         "中处理。带成员数的群聊与同名个人分别记忆，名字不完整时请手动选择目录。");
 }
@@ -229,7 +241,8 @@ std::string PreferencesModel::grantAccessTitle() {
 }
 
 std::string PreferencesModel::systemSettingsTitle() {
-    return L10n("System Settings", "打开系统设置");
+    // Kept for callers; no view offers it, since this desktop has no pane to open.
+    return L10n("Desktop Settings", "打开系统设置");
 }
 
 void PreferencesModel::requestScreenRecording() {
@@ -249,8 +262,9 @@ std::string PreferencesModel::generalCardTitle() {
 PreferencePickerRow<AppLanguage> PreferencesModel::languagePicker() const {
     return {
         L10n("Interface language", "界面语言"),
-        L10n("Follows macOS by default (English for global locales, Simplified Chinese for "
-             "Chinese macOS).",
+        L10n("Follows " + PlatformWords::desktop() +
+                 "'s language by default (English for other locales, Simplified Chinese for a "
+                 "Chinese desktop).",
              "默认跟随系统语言（非中文系统自动显示英文，中文系统显示简体中文），也可手动切换。"),
         L10n("Language", "语言"),
         {{L10n("Follow System", "跟随系统"), AppLanguage::system},
@@ -261,9 +275,10 @@ PreferencePickerRow<AppLanguage> PreferencesModel::languagePicker() const {
 
 std::vector<PreferenceToggleRow> PreferencesModel::generalToggles() const {
     return {
-        toggle(L10n("Launch Wayrune at login", "登录 macOS 时自动启动 Wayrune"),
-               L10n("Runs quietly in the menu bar and wakes only when file dialogs appear.",
-                    "在后台菜单栏静默驻留，随时响应系统文件弹窗。"),
+        toggle(L10n("Launch Wayrune at login", "登录时自动启动 Wayrune"),
+               L10n("Runs quietly in the " + PlatformWords::tray() +
+                        " and wakes only when file dialogs appear.",
+                    "在后台" + PlatformWords::tray() + "静默驻留，随时响应系统文件弹窗。"),
                &AppSettings::launchAtLogin),
         toggle(L10n("Check for updates automatically", "自动检查更新"),
                L10n("Only checks the release manifest — never uploads rules or usage telemetry.",

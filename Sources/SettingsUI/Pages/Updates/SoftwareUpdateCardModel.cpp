@@ -58,8 +58,9 @@ std::optional<UpdateResultContent> SoftwareUpdateCardModel::result() const {
                                 "发现新版本 v" + stored->latestVersion);
         content.symbol = "sparkles";
         if (stored->minimumSystemVersion) {
-            content.requirement = L10n("Requires macOS " + *stored->minimumSystemVersion + "+",
-                                       "最低系统要求：macOS " + *stored->minimumSystemVersion);
+            content.requirement =
+                L10n("Requires system version " + *stored->minimumSystemVersion + "+",
+                     "最低系统版本要求：" + *stored->minimumSystemVersion);
         }
         content.notesTitle = L10n("Release Notes", "更新说明");
         if (stored->downloadURL) {

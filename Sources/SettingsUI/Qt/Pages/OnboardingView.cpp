@@ -10,6 +10,7 @@
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
 #include "SettingsUI/Qt/Pages/PageWidgets.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "SettingsUI/Store/SettingsStore.hpp"
 
 namespace wayrune {
@@ -131,8 +132,9 @@ QWidget* OnboardingView::header(QWidget* parent) {
                                   .arg(rgba(fill), rgba(mark)));
         item->addWidget(circle);
         QFont titleFont = widget->font();
-        titleFont.setWeight(badge.phase == OnboardingStepBadge::Phase::active ? QFont::DemiBold
-                                                                              : QFont::Normal);
+        titleFont.setWeight(badge.phase == OnboardingStepBadge::Phase::active
+                                ? QtTheme::shownWeight(QFont::DemiBold)
+                                : QFont::Normal);
         QLabel* title = badge.phase == OnboardingStepBadge::Phase::upcoming
                             ? secondaryLabel(badge.title, titleFont, widget, false)
                             : plainLabel(badge.title, titleFont, widget);
@@ -215,14 +217,11 @@ QWidget* OnboardingView::body(QWidget* parent) {
             auto* buttons = new QHBoxLayout;
             buttons->setSpacing(10);
             auto* request = button(OnboardingModel::requestTitle(), widget);
-            auto* settings = button(OnboardingModel::openSettingsTitle(), widget);
             auto* refresh = button(OnboardingModel::refreshTitle(), widget);
             connect(request, &QPushButton::clicked, this,
                     [this] { model_.requestAccessibility(); });
-            connect(settings, &QPushButton::clicked, this, [this] { model_.openSystemSettings(); });
             connect(refresh, &QPushButton::clicked, this, [this] { model_.refresh(); });
             buttons->addWidget(request);
-            buttons->addWidget(settings);
             buttons->addWidget(refresh);
             buttons->addStretch();
             card->addLayout(buttons);

@@ -154,6 +154,11 @@ QWidget* OverviewPermissionsView::permissionRow(const PermissionRowContent& row,
     titleLine->addStretch();
     text->addLayout(titleLine);
     text->addWidget(secondaryLabel(row.description, base, widget));
+    if (!row.missing.empty()) {
+        auto* missing = secondaryLabel(row.missing, base, widget);
+        missing->setObjectName("permissionMissing");
+        text->addWidget(missing);
+    }
     layout->addLayout(text, 1);
     layout->addSpacing(12);
 

@@ -184,11 +184,14 @@ void PreferencesView::rebuild() {
         column->setSpacing(4);
         auto* titleLine = new QHBoxLayout;
         titleLine->setSpacing(8);
+        // The title takes the line's room and wraps only when that is not enough; beside a
+        // stretch it would be squeezed to its narrowest and break into several lines.
         titleLine->addWidget(plainLabel(PreferencesModel::recognitionTitle(),
-                                        RulesTheme::bodySemibold(base), content, true));
+                                        RulesTheme::bodySemibold(base), content, true),
+                             1);
         titleLine->addWidget(
-            tagPill({PreferencesModel::recognitionTag(), ThemeColor::secondary, {}}, content));
-        titleLine->addStretch();
+            tagPill({PreferencesModel::recognitionTag(), ThemeColor::secondary, {}}, content), 0,
+            Qt::AlignTop);
         column->addLayout(titleLine);
         column->addWidget(secondaryLabel(PreferencesModel::recognitionExplanation(),
                                          RulesTheme::caption(base), content));
@@ -221,14 +224,10 @@ void PreferencesView::rebuild() {
     screenLine->addLayout(badgeHolder);
     screenLine->addStretch();
     auto* grant = button(PreferencesModel::grantAccessTitle(), screenRow);
-    auto* openSettings = button(PreferencesModel::systemSettingsTitle(), screenRow);
     connect(grant, &QPushButton::clicked, this, [this] { model_.requestScreenRecording(); });
-    connect(openSettings, &QPushButton::clicked, this,
-            [this] { model_.openScreenRecordingSettings(); });
     screenLine->addWidget(grant);
-    screenLine->addWidget(openSettings);
     recognition->addWidget(screenRow);
-    syncers_.push_back([this, screenDivider, screenRow, badgeHolder, grant, openSettings] {
+    syncers_.push_back([this, screenDivider, screenRow, badgeHolder, grant] {
         const bool shown = model_.showsScreenRecordingRow();
         screenDivider->setVisible(shown);
         screenRow->setVisible(shown);
@@ -239,7 +238,6 @@ void PreferencesView::rebuild() {
         const PermissionBadge badge = model_.screenRecordingBadge();
         badgeHolder->addWidget(tagPill({badge.label, badge.color, badge.symbol}, screenRow));
         grant->setVisible(model_.showsScreenRecordingButtons());
-        openSettings->setVisible(model_.showsScreenRecordingButtons());
     });
 
     // General.

@@ -81,7 +81,7 @@ void SoftwareUpdateCard::rebuild() {
         texts->setSpacing(2);
         QFont headline = base;
         if (result->isUpdateAvailable) {
-            headline.setWeight(QFont::DemiBold);
+            headline.setWeight(QtTheme::shownWeight(QFont::DemiBold));
         }
         texts->addWidget(plainLabel(result->headline, headline, content_));
         if (result->requirement) {
@@ -104,7 +104,7 @@ void SoftwareUpdateCard::rebuild() {
             auto* row = new QHBoxLayout;
             row->setSpacing(8);
             QFont labelFont = RulesTheme::caption2(base);
-            labelFont.setWeight(QFont::DemiBold);
+            labelFont.setWeight(QtTheme::shownWeight(QFont::DemiBold));
             row->addWidget(secondaryLabel(std::string(SoftwareUpdateCardModel::sha256Label),
                                           labelFont, content_, false));
             auto* digest =

@@ -25,7 +25,7 @@ RuleImportSheet::RuleImportSheet(const RulesPageTexts::ImportSheet& texts, Impor
     auto* title = new QLabel(QtTheme::toQString(texts.title), this);
     title->setTextFormat(Qt::PlainText);
     QFont headline = font();
-    headline.setWeight(QFont::DemiBold);
+    headline.setWeight(QtTheme::shownWeight(QFont::DemiBold));
     title->setFont(headline);
     layout->addWidget(title);
 

@@ -25,7 +25,7 @@ RuleInspectorBar::RuleInspectorBar(QWidget* parent) : QWidget(parent) {
     title_ = new QLabel(this);
     title_->setTextFormat(Qt::PlainText);
     QFont titleFont = RulesTheme::caption(font());
-    titleFont.setWeight(QFont::DemiBold);
+    titleFont.setWeight(QtTheme::shownWeight(QFont::DemiBold));
     title_->setFont(titleFont);
     line->addWidget(title_);
     auto* separator = new QLabel(QStringLiteral("·"), this);

@@ -34,7 +34,7 @@ RulePromotionSheet::RulePromotionSheet(const RulesPageTexts::PromotionSheet& tex
 
     QLabel* title = plainLabel(texts.title, this);
     QFont headline = font();
-    headline.setWeight(QFont::DemiBold);
+    headline.setWeight(QtTheme::shownWeight(QFont::DemiBold));
     title->setFont(headline);
     layout->addWidget(title);
 

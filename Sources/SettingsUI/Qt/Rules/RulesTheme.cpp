@@ -12,7 +12,7 @@ QFont scaled(const QFont& base, qreal factor, QFont::Weight weight = QFont::Norm
     QFont font = base;
     const qreal points = base.pointSizeF() > 0 ? base.pointSizeF() : 10.0;
     font.setPointSizeF(points * factor);
-    font.setWeight(weight);
+    font.setWeight(QtTheme::shownWeight(weight));
     return font;
 }
 

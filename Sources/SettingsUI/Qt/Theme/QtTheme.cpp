@@ -46,8 +46,12 @@ QFont font(double size, QFont::Weight weight) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
     result.setPointSizeF(size * 72.0 / dpi);
-    result.setWeight(weight);
+    result.setWeight(shownWeight(weight));
     return result;
+}
+
+QFont::Weight shownWeight(QFont::Weight weight) {
+    return weight == QFont::DemiBold ? QFont::Bold : weight;
 }
 
 QString toQString(std::string_view text) {

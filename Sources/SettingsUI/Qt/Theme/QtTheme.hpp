@@ -24,6 +24,9 @@ QColor color(ThemeColor color, double opacity = 1.0);
 // The application's font, `size` in layout units (one unit is one device-independent
 // pixel, as the layout constants are), with the given weight.
 QFont font(double size, QFont::Weight weight = QFont::Normal);
+// The weight to ask for: DemiBold is drawn Bold. The CJK fonts here come in Regular and
+// Bold only, and a DemiBold heading would show its Chinese in Regular beside bold Latin.
+QFont::Weight shownWeight(QFont::Weight weight);
 
 QString toQString(std::string_view text);
 // A label that never interprets markup, whatever the text holds.

@@ -1,5 +1,7 @@
 #include "SettingsUI/Qt/Window/QtWindowHost.hpp"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
@@ -17,11 +19,40 @@ namespace wayrune {
 namespace {
 
 // The top-level widget: reports its closing to the adapter's delegate before it hides.
+// A window the user cannot resize is sized from its layout, never smaller than designed:
+// whatever is added to it (a menu bar, a longer text in another language, a taller
+// step) grows it, so nothing is cut off at its edges.
 class WindowWidget final : public QWidget {
 public:
     std::function<void()> willClose;
+    // The designed size of a window of fixed size; empty for a resizable one.
+    QSize designedSize;
+
+    void fitToLayout() {
+        QLayout* content = layout();
+        if (designedSize.isEmpty() || content == nullptr) {
+            return;
+        }
+        content->activate();
+        const int width =
+            std::max({designedSize.width(), content->totalMinimumSize().width(), this->width()});
+        const int needed = content->hasHeightForWidth() ? content->totalHeightForWidth(width)
+                                                        : content->totalSizeHint().height();
+        const int height = std::max({designedSize.height(), needed, this->height()});
+        if (size() != QSize(width, height)) {
+            setFixedSize(width, height);
+        }
+    }
 
 protected:
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest) {
+            fitToLayout();
+        }
+        return handled;
+    }
+
     void closeEvent(QCloseEvent* event) override {
         if (willClose) {
             willClose();
@@ -47,6 +78,7 @@ public:
         widget_->resize(options.width, options.height);
         widget_->setMinimumSize(options.minimumWidth, options.minimumHeight);
         if (!options.resizable) {
+            widget_->designedSize = QSize(options.width, options.height);
             widget_->setFixedSize(options.width, options.height);
         }
         setTitle(options.title);
@@ -70,7 +102,10 @@ public:
         }
     }
 
-    void setContent(QWidget* content) { widget_->layout()->addWidget(content); }
+    void setContent(QWidget* content) {
+        widget_->layout()->addWidget(content);
+        widget_->fitToLayout();
+    }
     QWidget* widget() const { return widget_; }
 
     void setTitle(const std::string& title) override {
@@ -78,6 +113,7 @@ public:
     }
     std::string title() const override { return widget_->windowTitle().toStdString(); }
     void makeKeyAndOrderFront() override {
+        widget_->fitToLayout();
         widget_->show();
         widget_->raise();
         widget_->activateWindow();
@@ -90,6 +126,7 @@ public:
     bool isVisible() const override { return widget_->isVisible(); }
     void setDelegate(WindowDelegate* delegate) override { delegate_ = delegate; }
     bool capture(const std::filesystem::path& file) override {
+        widget_->fitToLayout();
         return writeWidgetSnapshot(*widget_, file);
     }
 

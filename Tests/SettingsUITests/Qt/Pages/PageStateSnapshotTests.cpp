@@ -12,6 +12,7 @@
 #include "SettingsUI/Qt/Pages/OverviewPermissionsView.hpp"
 #include "SettingsUI/Qt/Pages/PreferencesView.hpp"
 #include "SettingsUI/Qt/Pages/RecognitionConsentDialog.hpp"
+#include "Support/Qt/ShownTexts.hpp"
 #include "Support/SettingsUI/SettingsPageHarness.hpp"
 
 namespace wayrune {
@@ -43,6 +44,8 @@ protected:
         const auto file = folder / ("page-" + name + "-" + language + ".png");
         ASSERT_TRUE(widget.grab().save(QString::fromStdString(file.string()))) << file;
         EXPECT_FALSE(QImage(QString::fromStdString(file.string())).isNull());
+        EXPECT_EQ(test::foreignPlatformWords(test::shownTexts(widget)), QStringList()) << file;
+        EXPECT_EQ(test::widgetsOutside(widget), QStringList()) << file;
     }
 
     SettingsPageHarness h;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "SettingsUI/Qt/Pages/OnboardingView.hpp"
 #include "SettingsUI/Qt/Root/BannerOverlayView.hpp"
 #include "SettingsUI/Qt/Root/SettingsRootView.hpp"
 #include "SettingsUI/Qt/Rules/RulesPageRegistration.hpp"
@@ -12,6 +13,7 @@
 #include "SettingsUI/Window/SettingsWindowController.hpp"
 #include "SettingsUITests/RuleIcons/FakeApplicationRegistry.hpp"
 #include "SettingsUITests/RuleIcons/FakeFaviconSource.hpp"
+#include "Support/Qt/ShownTexts.hpp"
 #include "Support/SettingsUI/SettingsPageHarness.hpp"
 
 namespace wayrune {
@@ -58,6 +60,21 @@ protected:
         }());
     }
 
+    // The top-level window of that object name: "settingsWindow" or "onboardingWindow".
+    static QWidget* window(const char* name) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+    // Nothing it shows names another desktop's things, and nothing lies outside it.
+    static void expectAtHome(const QWidget* shown, const std::string& file) {
+        ASSERT_NE(shown, nullptr) << file;
+        EXPECT_EQ(test::foreignPlatformWords(test::shownTexts(*shown)), QStringList()) << file;
+        EXPECT_EQ(test::widgetsOutside(*shown), QStringList()) << file;
+    }
+
     static void settleBanners() {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             for (auto* banner : window->findChildren<BannerOverlayView*>()) {
@@ -96,6 +113,7 @@ TEST_P(SettingsSnapshotTest, EveryPageAndTheOnboardingArePhotographed) {
         EXPECT_EQ(image.size(), QSize(SettingsWindowController::settingsWidth,
                                       SettingsWindowController::settingsHeight))
             << file;
+        expectAtHome(window("settingsWindow"), file.string());
         h.store->dismissBanner();
     }
 
@@ -103,9 +121,40 @@ TEST_P(SettingsSnapshotTest, EveryPageAndTheOnboardingArePhotographed) {
     QApplication::processEvents();
     const auto onboarding = folder() / ("onboarding-" + language + ".png");
     ASSERT_TRUE(controller.captureOnboardingSnapshot(onboarding));
-    EXPECT_EQ(QImage(QString::fromStdString(onboarding.string())).size(),
-              QSize(SettingsWindowController::onboardingWidth,
-                    SettingsWindowController::onboardingHeight));
+    // Sized from its layout: at least as designed, more where the content needs it.
+    const QSize shot = QImage(QString::fromStdString(onboarding.string())).size();
+    EXPECT_GE(shot.width(), SettingsWindowController::onboardingWidth);
+    EXPECT_GE(shot.height(), SettingsWindowController::onboardingHeight);
+    expectAtHome(window("onboardingWindow"), onboarding.string());
+
+    // The other steps in the same window, the Accessibility step naming what the session
+    // lacks as the permission check words it.
+    auto* steps = window("onboardingWindow")->findChild<OnboardingView*>();
+    ASSERT_NE(steps, nullptr);
+    h.permissions.states[PermissionKind::accessibility] = PermissionGrantState::denied;
+    h.permissions.accessibilityRequirements = L10n(
+        "Assistive technologies are turned off for this session. Click “Turn On "
+        "Accessibility” to turn them on.\nQt applications show their dialogs only with "
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 in your session's environment.",
+        "本次会话已关闭辅助技术。点击「开启辅助功能」即可开启。\nQt 应用只有在会话环境中设置 "
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 时才显示其弹窗。");
+    h.run(h.store->refreshPermissions());
+    const auto photograph = [&](const std::string& step) {
+        h.loop.runUntilIdle();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        const auto file = folder() / ("onboarding-" + step + "-" + language + ".png");
+        ASSERT_TRUE(controller.captureOnboardingSnapshot(file)) << file;
+        expectAtHome(window("onboardingWindow"), file.string());
+    };
+    steps->model().primary();
+    photograph("accessibility");
+    h.permissions.states[PermissionKind::accessibility] = PermissionGrantState::granted;
+    h.permissions.accessibilityRequirements.clear();
+    h.run(h.store->refreshPermissions());
+    steps->model().primary();
+    photograph("ready");
     controller.closeAll();
     h.loop.runUntilIdle();
     EXPECT_TRUE(h.store->hasCompletedOnboarding());
