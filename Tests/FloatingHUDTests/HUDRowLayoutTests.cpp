@@ -35,10 +35,10 @@ TEST_F(HUDRowLayoutTest, ElementsSitSideBySideAtTheirSpacings) {
     // The identity: symbol 16, 6, label "ab" at 12.5 semibold (13.125).
     EXPECT_DOUBLE_EQ(layout.frame("context")->width, 16 + 6 + 13.125);
     EXPECT_DOUBLE_EQ(layout.frame("separator:0")->x, 12 + 35.125 + 8);
-    // The chip: 8 + symbol 16 + 5 + "abcd" (25.2) + 5 + badge "⌥⌘1" (2.5 units, 23.75
-    // + 8) + 8.
+    // The chip: 8 + symbol 16 + 5 + "abcd" (25.2) + 5 + badge "Alt+Super+1" (5.5 units,
+    // 52.25 + 8) + 8.
     const auto* chip = layout.frame("recent:/x/abcd");
-    EXPECT_DOUBLE_EQ(chip->width, 8 + 16 + 5 + 25.2 + 5 + 31.75 + 8);
+    EXPECT_DOUBLE_EQ(chip->width, 8 + 16 + 5 + 25.2 + 5 + 60.25 + 8);
     EXPECT_DOUBLE_EQ(chip->y, (40 - chip->height) / 2);
     EXPECT_DOUBLE_EQ(layout.frame("hide")->x, layout.frame("menu:ruleActions")->x + 26 + 2);
     EXPECT_DOUBLE_EQ(layout.width, layout.frame("hide")->x + 24 + 12);

@@ -54,7 +54,7 @@ struct HUDPill {
 struct HUDChip {
     std::string id;  // "recent:" + path, with "#2", "#3"... for a path listed again
     FolderCandidate folder;
-    std::optional<int> shortcutIndex;  // 1, 2 or 3: the badge "⌥⌘n"
+    std::optional<int> shortcutIndex;  // 1, 2 or 3: the badge "Alt+Super+n"
     double maxLabelWidth = 138;
     bool isHighlightedMatch = false;
     HUDAction action;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "WayruneCore/PlatformWords.hpp"
+
 namespace wayrune {
 namespace {
 
@@ -32,7 +34,7 @@ HUDBox rowOf(std::vector<HUDBox*> boxes, double spacing, double leading = 0, dou
 }  // namespace
 
 std::string HUDMetrics::chipBadgeText(int shortcutIndex) {
-    return "⌥⌘" + std::to_string(shortcutIndex);
+    return PlatformWords::shortcut(shortcutIndex);
 }
 
 HUDIdentityParts identityParts(const HUDContextIdentity& identity, const HUDTextMeasurer& m) {

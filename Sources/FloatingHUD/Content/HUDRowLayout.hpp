@@ -45,7 +45,7 @@ inline constexpr HUDFont previewHintFont{10.5, HUDFontWeight::medium};
 // Symbols are theme icons drawn at the size the themes draw them for, 16 pixels at
 // scale 1, so they stay crisp instead of being resampled to the text's size.
 inline constexpr double symbolSide = 16;
-std::string chipBadgeText(int shortcutIndex);  // "⌥⌘1"
+std::string chipBadgeText(int shortcutIndex);  // "Alt+Super+1": the keys grabbed
 }  // namespace HUDMetrics
 
 // Where each part of an element goes, relative to the element's own top-left.

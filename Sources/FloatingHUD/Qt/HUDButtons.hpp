@@ -4,7 +4,7 @@
 
 namespace wayrune {
 
-// A recent folder: symbol, name and the ⌥⌘ badge on a rounded chip. An unavailable
+// A recent folder: symbol, name and the shortcut badge on a rounded chip. An unavailable
 // folder is drawn faded and ignores clicks, but still reports the pointer, so the bar can
 // show why.
 class FolderChipButton final : public HUDElementView {

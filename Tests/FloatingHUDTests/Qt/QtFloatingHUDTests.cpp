@@ -92,6 +92,8 @@ std::vector<std::string> visibleChips(FloatingHUDRowView& row) {
 TEST_F(QtFloatingHUDTest, AFolderListedTwiceGetsTwoPlacedChipsAndLeavesNoneBehind) {
     state.recentFolders = {folder("/Users/me/Projects"), folder("/Users/me/Projects"),
                            folder("/Users/me/Desktop")};
+    // A suggestion carries no undo pill, so all three chips fit the test's 800-point screen.
+    state.decision = TriggerDecision::suggestOnly;
     show(state);
     EXPECT_EQ(visibleChips(main().row()),
               (std::vector<std::string>{"/Users/me/Projects", "/Users/me/Projects",
