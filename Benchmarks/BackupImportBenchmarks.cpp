@@ -24,23 +24,12 @@
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 #include "WayruneCore/MemoryRule.hpp"
 
+#include "SeededUuids.hpp"
+
 namespace wayrune {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SeededUuids final : public UuidGenerator {
-public:
-    Uuid next() override {
-        Uuid::Bytes bytes{};
-        for (auto& byte : bytes)
-            byte = static_cast<std::uint8_t>(random_());
-        return Uuid::version4(bytes);
-    }
-
-private:
-    std::mt19937_64 random_{20261228};
-};
 
 double threadCPUSeconds() {
     timespec now{};
@@ -63,7 +52,7 @@ fs::path writeBackup(const fs::path& root, int count) {
         folders.push_back((root / "folders" / ("Folder " + std::to_string(i))).string());
         fs::create_directories(folders.back());
     }
-    SeededUuids uuids;
+    SeededUuids uuids{20261228};
     std::ofstream out(file, std::ios::binary);
     out << "{\n  \"appVersion\": \"1.0\",\n  \"blacklist\": [],\n  \"exportedAt\": "
            "\"2026-12-28T06:00:00Z\",\n  \"favorites\": [],\n  \"rules\": [\n";
@@ -102,7 +91,7 @@ void BM_ImportBackupOfAMillionRules(benchmark::State& state) {
         fs::remove(root / "memory.sqlite");
         VirtualLoop loop;
         SystemWallClock clock;
-        SeededUuids uuids;
+        SeededUuids uuids{20261228};
         SQLiteMemoryEngine engine(loop, SQLiteDatabase::fileURL(root / "memory.sqlite"),
                                   MemoryStore::Dependencies{clock, uuids});
         state.ResumeTiming();

@@ -22,24 +22,12 @@
 #include "WayruneCore/Concurrency/VirtualLoop.hpp"
 #include "WayruneCore/Concurrency/WorkerExecutor.hpp"
 
+#include "SeededUuids.hpp"
+
 namespace wayrune {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Identifiers from a fixed seed, so every run builds the same database.
-class SeededUuids final : public UuidGenerator {
-public:
-    Uuid next() override {
-        Uuid::Bytes bytes{};
-        for (auto& byte : bytes)
-            byte = static_cast<std::uint8_t>(random_());
-        return Uuid::version4(bytes);
-    }
-
-private:
-    std::mt19937_64 random_{20240601};
-};
 
 // ---- The services around the coordinator, answering at once ----
 

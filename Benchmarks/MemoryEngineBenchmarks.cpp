@@ -17,22 +17,10 @@
 #include "WayruneCore/Concurrency/Clock.hpp"
 #include "WayruneCore/WayruneError.hpp"
 
+#include "SeededUuids.hpp"
+
 namespace wayrune {
 namespace {
-
-// Identifiers from a fixed seed, so every run builds the same database.
-class SeededUuids final : public UuidGenerator {
-public:
-    Uuid next() override {
-        Uuid::Bytes bytes{};
-        for (auto& byte : bytes)
-            byte = static_cast<std::uint8_t>(random_());
-        return Uuid::version4(bytes);
-    }
-
-private:
-    std::mt19937_64 random_{20240601};
-};
 
 const std::vector<std::string> browsers{"com.google.Chrome", "com.apple.Safari",
                                         "org.mozilla.firefox"};
