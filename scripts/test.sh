@@ -11,4 +11,4 @@ cmake --build --preset ci
 ctest --preset ci -LE desktop
 bash scripts/desktop-test.sh build/ci
 # The file dialogs once more on a desktop without the portal, where Chromium shows its own.
-bash scripts/desktop-test.sh --without-portal build/ci -R '^Desktop(Dialog|Jump|Gtk4|Chromium)Test'
+bash scripts/desktop-test.sh --without-portal --label desktop build/ci -R '^Desktop(Dialog|Jump|Gtk4|Chromium)Test'
