@@ -194,6 +194,7 @@ def sample(program, dialog, cpu_before, appeared):
         "confirmed": 0,
         "learnt": 0,
         "jumped": 0,
+        "load": os.getloadavg()[0],  # the machine's, as figures on a shared one depend on it
     }
 
 
@@ -202,7 +203,7 @@ def show(row):
             f"cpu/dialog {row['cpu_per_dialog_ms']:6.1f} ms, threads {row['threads']:3d}, "
             f"fds {row['fds']:4d}, appeared median {row['appeared_ms']:6.0f} ms, "
             f"not seen {row['unseen']}, confirmed {row['confirmed']}, "
-            f"learnt {row['learnt']}, jumped {row['jumped']}")
+            f"learnt {row['learnt']}, jumped {row['jumped']}, load {row['load']:.0f}")
 
 
 def main():
@@ -215,6 +216,9 @@ def main():
     parser.add_argument("--idle", type=float, default=30)
     parser.add_argument("--log", required=True)
     args = parser.parse_args()
+    # SIGUSR1 ends the run after the dialog at hand, with the figures of what ran.
+    stop = []
+    signal.signal(signal.SIGUSR1, lambda *_: stop.append(True))
 
     # Folders of its own, whatever session it runs in: the desktop files and settings
     # below are nobody else's business.
@@ -255,7 +259,13 @@ def main():
     missed = {kind: 0 for kind in KINDS}  # jumps expected in a row that did not come
     jumping = set()  # kinds whose saves have been learnt and jumped to
     crashed = False
+    run_started = time.monotonic()
+    ran = 0
     for dialog in range(1, args.dialogs + 1):
+        if stop:
+            print(f"soak: stopped on request after {ran} dialogs", flush=True)
+            break
+        ran = dialog
         kind = KINDS[(dialog - 1) % len(KINDS)]
         # Five kinds, so each is confirmed one round and cancelled the next; the start
         # folder changes every other round, so that a learnt rule jumps before a
@@ -343,6 +353,9 @@ def main():
             other.wait()
     if not crashed:
         crashed = not program.alive()
+    run_seconds = time.monotonic() - run_started
+    print(f"{ran} dialogs in {run_seconds:.0f} s: {1000 * run_seconds / max(1, ran):.0f} ms "
+          "per dialog", flush=True)
 
     status = 0
     if crashed:
