@@ -93,6 +93,11 @@ protected:
     // failure's log tells what the program saw.
     nlohmann::json settings = {
         {"checkForUpdatesAutomatically", false}, {"verboseLogging", true}, {"appLanguage", "en"}};
+    // Whether the stored settings say the user finished the onboarding.
+    bool onboardingCompleted = true;
+    // The program `startProgram` starts (the built one unless changed) and its arguments.
+    fs::path programExecutable = WAYRUNE_PROGRAM;
+    std::vector<std::string> programArguments;
 
     // The test's own folder (inside the session's HOME) and the program's HOME in it.
     fs::path work;
