@@ -79,8 +79,7 @@ TEST_F(ProgramDesktopEntry, WindowsCarryTheClassTheDesktopEntryNames) {
     ASSERT_TRUE(stopProgram().has_value());
 
     onboardingCompleted = true;
-    programArguments = {"--open-settings"};
-    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(startProgram({"--open-settings"}));
     expectClassOfEntry("Wayrune Settings & Rules", WAYRUNE_DESKTOP_ENTRY);
 }
 
@@ -100,8 +99,7 @@ TEST_F(ProgramDesktopEntry, LaunchAtLoginFromAnInstalledCopyStartsThatCopy) {
     ASSERT_TRUE(fs::exists(installedEntry));
 
     programExecutable = installed;
-    programArguments = {"--open-settings", "preferences"};
-    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(startProgram({"--open-settings", "preferences"}));
     const auto settingsWindow = [&] {
         return windowTitled(programPID(), "Wayrune Settings & Rules");
     };
@@ -132,8 +130,7 @@ TEST_F(ProgramDesktopEntry, LaunchAtLoginFromAnInstalledCopyStartsThatCopy) {
 
     // The login: the session's launcher runs the Exec line, a shell's quoting rules apply.
     programExecutable = "/bin/sh";
-    programArguments = {"-c", "exec " + exec};
-    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(startProgram({"-c", "exec " + exec}));
     std::error_code error;
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(programPID()) + "/exe", error), installed);
     EXPECT_TRUE(fs::exists(autostart)) << "the started copy removed its autostart entry";

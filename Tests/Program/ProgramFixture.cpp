@@ -94,7 +94,7 @@ std::vector<std::string> ProgramFixture::programEnvironment() const {
     return environment;
 }
 
-bool ProgramFixture::startProgram() {
+bool ProgramFixture::startProgram(const std::vector<std::string>& arguments) {
     const nlohmann::json defaults = {
         {"com.wayrune.app.onboardingCompleted.v1", onboardingCompleted},
         {"com.wayrune.app.settings.v1", settings}};
@@ -107,7 +107,7 @@ bool ProgramFixture::startProgram() {
     std::vector<std::string> command{"/bin/sh", "-c",
                                      "log=$1; shift; exec \"$0\" \"$@\" >\"$log\" 2>&1",
                                      programExecutable.string(), log};
-    command.insert(command.end(), programArguments.begin(), programArguments.end());
+    command.insert(command.end(), arguments.begin(), arguments.end());
     program_ = std::make_unique<Fixture>(std::move(command), false, environment);
     const auto pid = program_->processID();
     // Up once its Qt windows are on the bus and it said how it shows itself: that there is

@@ -47,8 +47,9 @@ protected:
     // A desktop entry in the program's data folder for an application whose windows have
     // the class `id`; call before `startProgram`.
     void installDesktopEntry(const std::string& id, const std::string& name);
-    // Starts the program; false (with a test failure) when it does not come up in time.
-    bool startProgram();
+    // Starts the program with these command-line arguments; false (with a test failure)
+    // when it does not come up in time.
+    bool startProgram(const std::vector<std::string>& arguments = {});
     // Ends it as a user's logout does (SIGTERM); its exit status, or nothing on time-out.
     std::optional<int> stopProgram();
     std::int32_t programPID() const { return program_ ? program_->processID() : 0; }
@@ -95,9 +96,8 @@ protected:
         {"checkForUpdatesAutomatically", false}, {"verboseLogging", true}, {"appLanguage", "en"}};
     // Whether the stored settings say the user finished the onboarding.
     bool onboardingCompleted = true;
-    // The program `startProgram` starts (the built one unless changed) and its arguments.
+    // The program `startProgram` starts: the built one unless changed.
     fs::path programExecutable = WAYRUNE_PROGRAM;
-    std::vector<std::string> programArguments;
 
     // The test's own folder (inside the session's HOME) and the program's HOME in it.
     fs::path work;
