@@ -137,6 +137,15 @@ std::optional<int> ProgramFixture::stopProgram() {
     return program_->waitForExit(20);
 }
 
+std::optional<int> ProgramFixture::startProgramAgain(std::vector<std::string> arguments) {
+    startedAgainLog = programHome / "started-again.log";
+    arguments.insert(arguments.begin(),
+                     {"/bin/sh", "-c", "log=$1; shift; exec \"$0\" \"$@\" >\"$log\" 2>&1",
+                      WAYRUNE_PROGRAM, startedAgainLog.string()});
+    Fixture again(std::move(arguments), false, programEnvironment());
+    return again.waitForExit(30);
+}
+
 std::string ProgramFixture::programLog() const {
     return readFile(programHome / "program.log");
 }
@@ -310,6 +319,8 @@ void ProgramFixture::saveEvidence() {
     trees.erase(std::remove(trees.begin(), trees.end(), nullptr), trees.end());
     std::ofstream(stem.string() + ".json") << trees.dump(1);
     std::ofstream(stem.string() + ".log") << programLog();
+    if (!startedAgainLog.empty())
+        std::ofstream(stem.string() + ".started-again.log") << readFile(startedAgainLog);
     std::cerr << "evidence saved at " << stem << ".png/.json/.log\n";
 }
 
