@@ -95,9 +95,9 @@ std::vector<std::string> ProgramFixture::programEnvironment() const {
 }
 
 bool ProgramFixture::startProgram(const std::vector<std::string>& arguments) {
-    const nlohmann::json defaults = {
-        {"com.wayrune.app.onboardingCompleted.v1", onboardingCompleted},
-        {"com.wayrune.app.settings.v1", settings}};
+    nlohmann::json defaults = {{"com.wayrune.app.settings.v1", settings}};
+    if (onboardingCompleted)
+        defaults["com.wayrune.app.onboardingCompleted.v1"] = true;
     fs::create_directories(programHome / "config" / "com.wayrune.app");
     std::ofstream(programHome / "config" / "com.wayrune.app" / "defaults.json") << defaults.dump(2);
     const auto environment = programEnvironment();

@@ -98,7 +98,7 @@ protected:
     // failure's log tells what the program saw.
     nlohmann::json settings = {
         {"checkForUpdatesAutomatically", false}, {"verboseLogging", true}, {"appLanguage", "en"}};
-    // Whether the stored settings say the user finished the onboarding.
+    // Whether the onboarding is stored as finished; a first run's program starts with it.
     bool onboardingCompleted = true;
     // The program `startProgram` starts: the built one unless changed.
     fs::path programExecutable = WAYRUNE_PROGRAM;
