@@ -94,7 +94,7 @@ std::vector<std::string> ProgramFixture::programEnvironment() const {
     return environment;
 }
 
-bool ProgramFixture::startProgram() {
+bool ProgramFixture::startProgram(const std::vector<std::string>& arguments) {
     const nlohmann::json defaults = {{"com.wayrune.app.onboardingCompleted.v1", true},
                                      {"com.wayrune.app.settings.v1", settings}};
     fs::create_directories(programHome / "config" / "com.wayrune.app");
@@ -103,9 +103,10 @@ bool ProgramFixture::startProgram() {
     // The log goes to a file through a shell-free redirection of the spawned program's
     // output: the fixture's pipe would fill up over a long test.
     const auto log = (programHome / "program.log").string();
-    program_ = std::make_unique<Fixture>(
-        std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" >\"$1\" 2>&1", WAYRUNE_PROGRAM, log},
-        false, environment);
+    std::vector<std::string> command{
+        "/bin/sh", "-c", "log=$1; shift; exec \"$0\" \"$@\" >\"$log\" 2>&1", WAYRUNE_PROGRAM, log};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    program_ = std::make_unique<Fixture>(std::move(command), false, environment);
     const auto pid = program_->processID();
     // Up once its Qt windows are on the bus and it said how it shows itself.
     const bool up = waitFor(30, [&] {

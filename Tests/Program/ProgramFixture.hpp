@@ -47,8 +47,9 @@ protected:
     // A desktop entry in the program's data folder for an application whose windows have
     // the class `id`; call before `startProgram`.
     void installDesktopEntry(const std::string& id, const std::string& name);
-    // Starts the program; false (with a test failure) when it does not come up in time.
-    bool startProgram();
+    // Starts the program with these command-line arguments; false (with a test failure)
+    // when it does not come up in time.
+    bool startProgram(const std::vector<std::string>& arguments = {});
     // Ends it as a user's logout does (SIGTERM); its exit status, or nothing on time-out.
     std::optional<int> stopProgram();
     std::int32_t programPID() const { return program_ ? program_->processID() : 0; }
