@@ -95,8 +95,9 @@ std::vector<std::string> ProgramFixture::programEnvironment() const {
 }
 
 bool ProgramFixture::startProgram(const std::vector<std::string>& arguments) {
-    const nlohmann::json defaults = {{"com.wayrune.app.onboardingCompleted.v1", true},
-                                     {"com.wayrune.app.settings.v1", settings}};
+    nlohmann::json defaults = {{"com.wayrune.app.settings.v1", settings}};
+    if (onboardingCompleted)
+        defaults["com.wayrune.app.onboardingCompleted.v1"] = true;
     fs::create_directories(programHome / "config" / "com.wayrune.app");
     std::ofstream(programHome / "config" / "com.wayrune.app" / "defaults.json") << defaults.dump(2);
     const auto environment = programEnvironment();
@@ -129,6 +130,15 @@ std::optional<int> ProgramFixture::stopProgram() {
         return std::nullopt;
     ::kill(program_->processID(), SIGTERM);
     return program_->waitForExit(20);
+}
+
+std::optional<int> ProgramFixture::startProgramAgain(std::vector<std::string> arguments) {
+    startedAgainLog = programHome / "started-again.log";
+    arguments.insert(arguments.begin(),
+                     {"/bin/sh", "-c", "log=$1; shift; exec \"$0\" \"$@\" >\"$log\" 2>&1",
+                      WAYRUNE_PROGRAM, startedAgainLog.string()});
+    Fixture again(std::move(arguments), false, programEnvironment());
+    return again.waitForExit(30);
 }
 
 std::string ProgramFixture::programLog() const {
@@ -304,6 +314,8 @@ void ProgramFixture::saveEvidence() {
     trees.erase(std::remove(trees.begin(), trees.end(), nullptr), trees.end());
     std::ofstream(stem.string() + ".json") << trees.dump(1);
     std::ofstream(stem.string() + ".log") << programLog();
+    if (!startedAgainLog.empty())
+        std::ofstream(stem.string() + ".started-again.log") << readFile(startedAgainLog);
     std::cerr << "evidence saved at " << stem << ".png/.json/.log\n";
 }
 
