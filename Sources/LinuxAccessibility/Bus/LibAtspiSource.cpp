@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -75,7 +76,10 @@ struct LibAtspiSource::Impl {
     std::int32_t selfPID = 0;
     struct Object {
         AtspiAccessible* accessible = nullptr;  // one reference of ours
-        std::string key;                        // "<bus name> <path>"
+        // Its application's bus name, as it was when numbered: the library takes the
+        // name from its objects when the application leaves the bus, before it says so.
+        std::string bus;
+        std::string key;  // "<bus name> <path>"
     };
     std::unordered_map<AtspiNode, Object> objects;
     std::unordered_map<std::string, AtspiNode> numbers;  // by key
@@ -83,6 +87,10 @@ struct LibAtspiSource::Impl {
     std::unordered_map<std::string, std::unordered_set<AtspiNode>> byBus;
     AtspiNode next = 1;
     std::unordered_map<std::string, std::int32_t> pids;  // by bus name
+    // Applications that left the bus, by bus name: none of their objects is numbered again.
+    static constexpr std::size_t rememberedDepartures = 64;
+    std::unordered_set<std::string> departedBuses;
+    std::deque<std::string> departedOrder;
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> failedUntil;
     std::unordered_map<std::string, int> slowStreaks;  // requests in a row that ran out
     std::unordered_map<std::string, AtspiRole> rolesByName;
@@ -124,20 +132,28 @@ struct LibAtspiSource::Impl {
         return base->app && base->app->bus_name ? base->app->bus_name : "";
     }
 
-    // Takes over one reference to `object`.
+    // Takes over one reference to `object`. An object whose application has left the bus
+    // (the library takes the application from its objects as it goes, and tells of them
+    // once more as they die) gets no number: nothing of it can be asked, and the number
+    // would outlive it.
     AtspiNode wrap(AtspiAccessible* object) {
         if (!object)
             return 0;
         const auto* base = ATSPI_OBJECT(object);
-        std::string key = std::string(busNameOf(object)) + " " + (base->path ? base->path : "");
+        std::string bus = busNameOf(object);
+        if (bus.empty() || departedBuses.contains(bus)) {
+            g_object_unref(object);
+            return 0;
+        }
+        std::string key = bus + " " + (base->path ? base->path : "");
         if (const auto found = numbers.find(key); found != numbers.end()) {
             g_object_unref(object);
             return found->second;
         }
         const auto number = next++;
-        byBus[busNameOf(object)].insert(number);
+        byBus[bus].insert(number);
         numbers.emplace(key, number);
-        objects.emplace(number, Object{object, std::move(key)});
+        objects.emplace(number, Object{object, std::move(bus), std::move(key)});
         return number;
     }
 
@@ -146,7 +162,7 @@ struct LibAtspiSource::Impl {
         const auto found = objects.find(node);
         if (found == objects.end())
             return;
-        if (const auto bus = byBus.find(busNameOf(found->second.accessible)); bus != byBus.end()) {
+        if (const auto bus = byBus.find(found->second.bus); bus != byBus.end()) {
             bus->second.erase(node);
             if (bus->second.empty())
                 byBus.erase(bus);
@@ -162,6 +178,16 @@ struct LibAtspiSource::Impl {
     void forgetBus(const std::string& bus) {
         if (bus.empty())
             return;
+        // The bus never hands a unique name out again. The last ones are remembered first:
+        // the library still tells of the application's objects after it went, even from
+        // within the release of the ones dropped here.
+        if (departedBuses.insert(bus).second) {
+            departedOrder.push_back(bus);
+            if (departedOrder.size() > rememberedDepartures) {
+                departedBuses.erase(departedOrder.front());
+                departedOrder.pop_front();
+            }
+        }
         if (const auto found = byBus.find(bus); found != byBus.end()) {
             const std::vector<AtspiNode> gone(found->second.begin(), found->second.end());
             for (const auto node : gone)
@@ -411,6 +437,8 @@ void LibAtspiSource::Impl::onEvent(::AtspiEvent* event, void* data) {
     if (copy.pid == self->selfPID)
         return;
     copy.source = self->wrap(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
+    if (!copy.source)
+        return;  // the last word of an object of an application that left the bus
     copy.detail1 = event->detail1;
     copy.detail2 = event->detail2;
     if (G_VALUE_HOLDS(&event->any_data, ATSPI_TYPE_ACCESSIBLE)) {
@@ -423,7 +451,7 @@ void LibAtspiSource::Impl::onEvent(::AtspiEvent* event, void* data) {
     std::string departing;
     if (copy.type == "object:children-changed:remove" && copy.child) {
         if (const auto found = self->objects.find(copy.child); found != self->objects.end())
-            departing = busNameOf(found->second.accessible);
+            departing = found->second.bus;
     }
     const auto handler = self->handler;
     handler(copy);
@@ -471,7 +499,8 @@ std::vector<AtspiNode> LibAtspiSource::applications() {
             AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &childError);
             if (impl->failed(nullptr, childError) || !app)
                 continue;
-            result.push_back(impl->wrap(app));
+            if (const auto number = impl->wrap(app))
+                result.push_back(number);
         }
     }
     g_object_unref(desktop);
@@ -853,8 +882,10 @@ std::vector<AtspiNode> LibAtspiSource::labelledBy(AtspiNode node) {
         AtspiRelation* relation = g_array_index(relations, AtspiRelation*, i);
         if (atspi_relation_get_relation_type(relation) == ATSPI_RELATION_LABELLED_BY) {
             const gint targets = atspi_relation_get_n_targets(relation);
-            for (gint t = 0; t < targets; ++t)
-                result.push_back(impl->wrap(atspi_relation_get_target(relation, t)));
+            for (gint t = 0; t < targets; ++t) {
+                if (const auto target = impl->wrap(atspi_relation_get_target(relation, t)))
+                    result.push_back(target);
+            }
         }
         g_object_unref(relation);
     }
@@ -907,8 +938,8 @@ std::vector<AtspiNode> LibAtspiSource::selectedChildren(AtspiNode node) {
             AtspiAccessible* child = atspi_selection_get_selected_child(selection, i, &childError);
             if (impl->failed(object, childError))
                 break;
-            if (child)
-                result.push_back(impl->wrap(child));
+            if (const auto number = child ? impl->wrap(child) : 0)
+                result.push_back(number);
         }
     }
     g_object_unref(selection);
