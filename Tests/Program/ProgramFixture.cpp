@@ -14,6 +14,9 @@
 
 #include "DesktopInput.hpp"
 #include "LinuxAccessibility/Bus/AtspiTreeDump.hpp"
+#include "MemoryEngine/MemoryStore.hpp"
+#include "WayruneCore/Concurrency/Clock.hpp"
+#include "WayruneCore/Uuid.hpp"
 
 extern char** environ;
 
@@ -153,6 +156,16 @@ bool ProgramFixture::waitFor(double seconds, const std::function<bool()>& done) 
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+void ProgramFixture::remember(const fs::path& folder, const std::string& application) {
+    const auto database = programHome / "data" / "Wayrune" / "memory.sqlite";
+    fs::create_directories(database.parent_path());
+    const SystemWallClock clock;
+    SystemUuidGenerator uuids;
+    MemoryStore store("file://" + database.string(), {clock, uuids});
+    store.pinFolder(folder.string(), ContextKey::app(application, AppCategory::other),
+                    PanelActionType::save);
 }
 
 std::vector<StoredRule> ProgramFixture::storedRules() const {

@@ -63,6 +63,9 @@ protected:
     // Polls `done` every 20 ms until it holds or `seconds` pass; whether it held.
     static bool waitFor(double seconds, const std::function<bool()>& done);
 
+    // Pins `folder` for the Save dialogs of `application` in the program's database, as
+    // the user does from the bar; call before `startProgram`.
+    void remember(const fs::path& folder, const std::string& application = "wayrune-gtk3-editor");
     // The memory database's rules, read beside the running program.
     std::vector<StoredRule> storedRules() const;
 
