@@ -16,10 +16,14 @@ constexpr double saveLeadTime = 0.75;
 // A double-clicked file closes an Open dialog once the application has taken in the
 // choice, which a busy one takes longer to do than a button's click.
 constexpr double fileListClickWindow = 2.0;
+// The end of a process is noticed later than a closed window: the application first does
+// what the dialog was for, then tears itself down, and the workspace looks for its end
+// for up to 6 s after its last window went. A click or key explains it for that long.
+constexpr double endedProcessWindow = 7.0;
 
 }  // namespace
 
-void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
+void AXPanelBridge::resolveDismissal(const TrackedPanel& panel, bool processEnded) {
     // The event handler may have stopped the bridge while this pass ran.
     if (!running)
         return;
@@ -27,7 +31,8 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     const double appearedAt = panel.info.appearedAt;
     bool onConfirm = false;
     bool inFileList = false;
-    if (const auto click = input.recentClick(appearedAt)) {
+    const double clickWindow = processEnded ? endedProcessWindow : recentClickWindow;
+    if (const auto click = input.recentClick(appearedAt, clickWindow)) {
         onConfirm = panel.confirmFrame && panel.confirmFrame->contains(*click);
         if (panel.cancelFrame && panel.cancelFrame->contains(*click)) {
             finishDismissal(panel, false);
@@ -48,11 +53,19 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
         finishDismissal(panel, false);
         return;
     }
+    // Return or Enter pressed by the user (not one of a jump's keys) since the dialog came.
+    bool confirmedByKey = false;
+    if (const auto at = input.confirmedByKeyAt(
+            appearedAt, processEnded ? endedProcessWindow : CancelKeyTracker::cancelWindow)) {
+        confirmedByKey = !guard.isNearSyntheticKey(*at);
+    }
     switch (panel.info.action) {
         case PanelActionType::open:
-            finishDismissal(
-                panel, onConfirm || inFileList ||
-                           (panel.lastSelectedItemCount > 0 && panel.lastConfirmButtonEnabled));
+            // A selection alone does not say that a quitting application opened it.
+            finishDismissal(panel,
+                            onConfirm || inFileList ||
+                                (panel.lastSelectedItemCount > 0 &&
+                                 (processEnded ? confirmedByKey : panel.lastConfirmButtonEnabled)));
             return;
         case PanelActionType::unknown:
             finishDismissal(panel, false);
@@ -73,11 +86,20 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
         finishDismissal(panel, false);
         return;
     }
+    // An application that quits as its dialog closes (a chooser that prints the chosen
+    // path for its caller, an editor that exits once it has saved) may leave no file
+    // behind for the probe, or write it only after we stopped looking.
+    if (processEnded && (onConfirm || confirmedByKey)) {
+        finishDismissal(panel, true);
+        return;
+    }
 
     SaveProbe probe;
     probe.directory = *panel.knownDirectory;
     probe.filename = filename;
-    probe.since = std::max(clock.now() - saveLeadTime, appearedAt);
+    // A process's end is noticed seconds after its last write: any file of that name
+    // written while its dialog was up counts.
+    probe.since = processEnded ? appearedAt : std::max(clock.now() - saveLeadTime, appearedAt);
     probe.client = panel.info.host.bundleID;
     probe.clickedSave = onConfirm;
 
@@ -89,7 +111,8 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     CancelSource cancel;
     const auto serial = nextDismissalSerial++;
     box->setDismissalTask(panel.info.id, BridgeCleanupBox::DismissalTask{serial, cancel});
-    auto task = runDismissal(anchor, box, panel, std::move(probe), cancel.token(), serial);
+    auto task = runDismissal(anchor, box, panel, std::move(probe), cancel.token(), serial,
+                             onConfirm || confirmedByKey);
     spawn(loop, std::move(task));
 }
 
@@ -154,12 +177,17 @@ Task<bool> AXPanelBridge::watchForSavedFile(std::weak_ptr<Anchor> anchor, MainLo
 
 Task<void> AXPanelBridge::runDismissal(std::weak_ptr<Anchor> anchor,
                                        std::shared_ptr<BridgeCleanupBox> box, TrackedPanel panel,
-                                       SaveProbe probe, CancelToken token, std::uint64_t serial) {
+                                       SaveProbe probe, CancelToken token, std::uint64_t serial,
+                                       bool userConfirmed) {
     if (auto* bridge = bridgeOf(anchor)) {
         auto watch = watchForSavedFile(anchor, bridge->loop, bridge->worker, bridge->axDriver,
                                        std::move(probe), token);
-        const bool confirmed = co_await std::move(watch);
+        bool confirmed = co_await std::move(watch);
         bridge = bridgeOf(anchor);
+        // The application left once the user had confirmed (a chooser that hands the path
+        // to its caller and quits): nobody is left to write the file we watched for.
+        if (!confirmed && userConfirmed && bridge && !bridge->axDriver->processExists(panel.pid))
+            confirmed = true;
         if (bridge && !token.isCancelled() && bridge->isRunning())
             bridge->finishDismissal(panel, confirmed);
     }
