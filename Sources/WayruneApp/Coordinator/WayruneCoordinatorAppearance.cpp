@@ -214,9 +214,13 @@ std::optional<ContextSnapshot> WayruneCoordinator::acceptCapture(
     }
     if (PendingSave* pending = pendingSaves_.find(panelInfo.id)) {
         // The dialog began to close while this capture ran: the capture only serves the
-        // learning, and only when it describes the moment the dialog closed.
+        // learning. A recognised chat must describe the moment the dialog closed (the user
+        // may have gone to another chat since); a window's title or page, read a moment
+        // after the close, is still the one the dialog was opened from.
         const bool allowed = snapshot.captureMethod != "ocr" || current.enableWeChatOCR;
-        if (allowed && snapshot.isRecordable() && snapshot.capturedAt <= pending->closedAt) {
+        const bool timely =
+            snapshot.captureMethod != "ocr" || snapshot.capturedAt <= pending->closedAt;
+        if (allowed && snapshot.isRecordable() && timely) {
             pending->snapshot = snapshot;
         }
         return std::nullopt;

@@ -466,9 +466,11 @@ void WayruneCoordinator::handleAwaitingSave(const Uuid& panelID) {
         return;
     }
     if (!snapshot) {
-        if (settings.enableWeChatOCR &&
-            WeChatOCRProvider::supportedBundleIDs.contains(hostBundleID)) {
-            // The recognition may still be running: keep its task so it can fill this in.
+        // The capture is still running (a user who saves the moment the dialog comes up is
+        // quicker than a busy application's answers): keep its task so it can fill this in.
+        // A messenger's recognition is only waited for while recognition is on.
+        const bool recognition = WeChatOCRProvider::supportedBundleIDs.contains(hostBundleID);
+        if (!recognition || settings.enableWeChatOCR) {
             pendingSaves_.insertOrAssign(panelID, PendingSave{std::nullopt, runtime_.clock.now()});
             detachPanel(panelID, false);
         } else {
