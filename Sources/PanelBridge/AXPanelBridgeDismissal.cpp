@@ -11,7 +11,7 @@ namespace wayrune {
 namespace {
 
 // A file counts as this save's when it was written at most this long before the dialog
-// went (the application may write while the dialog is still closing).
+// was last seen (the application may write while the dialog is still closing).
 constexpr double saveLeadTime = 0.75;
 // A double-clicked file closes an Open dialog once the application has taken in the
 // choice, which a busy one takes longer to do than a button's click.
@@ -99,7 +99,10 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel, bool processEnde
     probe.filename = filename;
     // A process's end is noticed seconds after its last write: any file of that name
     // written while its dialog was up counts.
-    probe.since = processEnded ? appearedAt : std::max(clock.now() - saveLeadTime, appearedAt);
+    // The pass that misses a dialog can come a while after it went (while a jump into the
+    // application's next dialog runs, or the application is busy showing it).
+    const double lastSeen = std::min(clock.now(), panel.lastSeenAt);
+    probe.since = processEnded ? appearedAt : std::max(lastSeen - saveLeadTime, appearedAt);
     probe.client = panel.info.host.bundleID;
     probe.clickedSave = onConfirm;
 

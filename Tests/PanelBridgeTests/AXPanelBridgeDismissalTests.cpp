@@ -200,6 +200,24 @@ TEST_F(DismissalTest, ASaveWhoseProcessRunsOnIsConfirmedOnlyByItsFile) {
                                     PanelEvent::dismissed(id, false, folders.path("Start"))));
 }
 
+// The application saves and shows its next dialog at once, and the pass that misses this one
+// comes a second later (passes wait while a jump into the next dialog runs): the file was
+// written after the dialog was last seen, so it is this Save's.
+TEST_F(DismissalTest, ASaveSeenToGoLateIsConfirmedByTheFileWrittenAsItWent) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    const Uuid other = *Uuid::fromText("00000000-0000-4000-8000-000000000001");
+    bridge->jumpsInProgress().insert(other);
+    world.remove(d.root);
+    writeFile(folders.path("Start"), "notes.txt");
+    loop.advance(1.0);
+    EXPECT_TRUE(events.empty());
+    bridge->jumpsInProgress().erase(other);
+    loop.advance(0.6);
+    loop.advance(1.0);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, true, folders.path("Start"))));
+}
+
 TEST_F(DismissalTest, SaveIsConfirmedWhenTheFileAppearsAfterTheDialogClosed) {
     show({.folder = folders.path("Start"), .filename = "notes.txt"});
     close();
