@@ -48,12 +48,17 @@ protected:
     // A desktop entry in the program's data folder for an application whose windows have
     // the class `id`; call before `startProgram`.
     void installDesktopEntry(const std::string& id, const std::string& name);
-    // Starts the program; false (with a test failure) when it does not come up in time.
-    bool startProgram();
+    // Starts the program with these command-line arguments; false (with a test failure)
+    // when it does not come up in time.
+    bool startProgram(const std::vector<std::string>& arguments = {});
     // Ends it as a user's logout does (SIGTERM); its exit status, or nothing on time-out.
     std::optional<int> stopProgram();
     std::int32_t programPID() const { return program_ ? program_->processID() : 0; }
     std::string programLog() const;
+    // Starts the program a second time with these arguments, in the same folders, as a
+    // user typing `wayrune --open-settings rules` does while it runs; the second start's
+    // exit status (its output goes into `startedAgainLog`), or nothing on time-out.
+    std::optional<int> startProgramAgain(std::vector<std::string> arguments);
 
     // Starts a fixture application in the session, its output read through a pipe.
     Fixture& launch(std::vector<std::string> arguments, bool withInput = false);
@@ -94,10 +99,13 @@ protected:
     // failure's log tells what the program saw.
     nlohmann::json settings = {
         {"checkForUpdatesAutomatically", false}, {"verboseLogging", true}, {"appLanguage", "en"}};
+    // Whether the onboarding is stored as finished; a first run's program starts with it.
+    bool onboardingCompleted = true;
 
     // The test's own folder (inside the session's HOME) and the program's HOME in it.
     fs::path work;
     fs::path programHome;
+    fs::path startedAgainLog;
 
 private:
     std::vector<std::string> programEnvironment() const;

@@ -21,15 +21,6 @@ void appendLowercased(std::string& out, std::string_view text) {
     }
 }
 
-// A group chat's label is a translated prefix and the chat's name. Looking the
-// translation up costs more than the rest of a rule's texts, so it is taken once per
-// index, from the label of a group without a name.
-std::string groupLabelPrefix() {
-    ContextKey unnamed = ContextKey::group("", "group");
-    unnamed.value.clear();
-    return unnamed.displayLabel();
-}
-
 std::string searchText(const MemoryRule& rule, const std::string& groupPrefix) {
     std::string text;
     const std::string label = rule.contextKey.isGroup() ? groupPrefix + rule.contextKey.value
@@ -66,12 +57,24 @@ bool anyTextContains(const MemoryRule& rule, const std::string& query) {
 
 }  // namespace
 
-RuleSearchIndex::RuleSearchIndex(const std::vector<MemoryRule>& rules) {
+RuleSearchIndex::RuleSearchIndex(const std::vector<MemoryRule>& rules)
+    : RuleSearchIndex(rules, currentGroupLabelPrefix()) {}
+
+RuleSearchIndex::RuleSearchIndex(const std::vector<MemoryRule>& rules, std::string groupLabelPrefix)
+    : groupLabelPrefix_(std::move(groupLabelPrefix)) {
     texts_.reserve(rules.size());
-    const std::string groupPrefix = groupLabelPrefix();
     for (const MemoryRule& rule : rules) {
-        texts_.push_back(searchText(rule, groupPrefix));
+        texts_.push_back(searchText(rule, groupLabelPrefix_));
     }
+}
+
+// A group chat's label is a translated prefix and the chat's name. Looking the
+// translation up costs more than the rest of a rule's texts, so it is taken once per
+// index, from the label of a group without a name.
+std::string RuleSearchIndex::currentGroupLabelPrefix() {
+    ContextKey unnamed = ContextKey::group("", "group");
+    unnamed.value.clear();
+    return unnamed.displayLabel();
 }
 
 std::string RuleSearchIndex::normalizedQuery(std::string_view searchText) {
@@ -85,6 +88,9 @@ std::vector<std::size_t> RuleSearchIndex::matches(const std::vector<MemoryRule>&
                                                   RuleFilter filter) const {
     std::vector<std::size_t> positions;
     const std::size_t count = std::min(rules.size(), texts_.size());
+    // Growing the list step by step copies it again and again; pages reserved and never
+    // written cost nothing.
+    positions.reserve(count);
     // A query without NUL never spans the NUL after a text, so one scan of all texts
     // finds exactly the rules where one text contains it.
     const bool hasNUL = normalizedQuery.find('\0') != std::string::npos;

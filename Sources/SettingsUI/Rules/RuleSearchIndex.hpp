@@ -14,12 +14,20 @@ namespace wayrune {
 // query, trimmed of white space and lower-cased, is a substring of one of its lower-cased
 // texts: the key's display label, scope and value, the folder path, the note. Nothing else
 // is normalised. The lower-cased texts are computed once per list of rules, so a keystroke
-// costs one substring scan per rule.
+// costs one substring scan per rule. Building one touches no shared state, so a large list
+// can be indexed away from the main thread.
 class RuleSearchIndex {
 public:
     RuleSearchIndex() = default;
-    // Indexes `rules` (with the display labels of the current interface language).
+    // Indexes `rules` with the display labels of the current interface language.
     explicit RuleSearchIndex(const std::vector<MemoryRule>& rules);
+    // Indexes `rules` with `groupLabelPrefix` before each group chat's name (the only
+    // translated part of a label), as `currentGroupLabelPrefix()` gave it.
+    RuleSearchIndex(const std::vector<MemoryRule>& rules, std::string groupLabelPrefix);
+
+    // The translated words before a group chat's name in its label, in the current
+    // interface language. Main thread, like every translation.
+    static std::string currentGroupLabelPrefix();
 
     // The search text as compared: trimmed of white space and line breaks, lower-cased.
     static std::string normalizedQuery(std::string_view searchText);
@@ -31,8 +39,10 @@ public:
                                      const std::string& normalizedQuery, RuleFilter filter) const;
 
     std::size_t size() const { return texts_.size(); }
+    const std::string& groupLabelPrefix() const { return groupLabelPrefix_; }
 
 private:
+    std::string groupLabelPrefix_;
     // Per rule, its lower-cased texts, each followed by a NUL.
     std::vector<std::string> texts_;
 };

@@ -33,17 +33,32 @@ void RulesPageModel::setFilter(RuleFilter filter) {
     invalidate();
 }
 
-const std::vector<std::size_t>& RulesPageModel::filteredRuleIndices() const {
+const RuleSearchIndex& RulesPageModel::searchIndex() const {
     const AppLanguage language = WayruneL10n::shared().effectiveLanguage();
-    if (indexedGeneration_ != rulesGeneration_ || indexedLanguage_ != language) {
-        index_ = RuleSearchIndex(store().rules.get());
+    if (!index_ || indexedGeneration_ != rulesGeneration_ || indexedLanguage_ != language) {
+        const auto& rules = store().rules.get();
+        std::string prefix = RuleSearchIndex::currentGroupLabelPrefix();
+        const auto& prepared = store().rulesSearchIndex();
+        std::shared_ptr<const RuleSearchIndex> replaced = std::move(index_);
+        if (prepared && prepared->size() == rules.size() &&
+            prepared->groupLabelPrefix() == prefix) {
+            index_ = prepared;
+        } else {
+            index_ = std::make_shared<const RuleSearchIndex>(rules, std::move(prefix));
+        }
+        store().releaseOffMainThread(std::move(replaced));
         indexedGeneration_ = rulesGeneration_;
         indexedLanguage_ = language;
         filtered_.reset();
     }
+    return *index_;
+}
+
+const std::vector<std::size_t>& RulesPageModel::filteredRuleIndices() const {
+    const RuleSearchIndex& index = searchIndex();
     if (!filtered_) {
-        filtered_ = index_.matches(store().rules.get(),
-                                   RuleSearchIndex::normalizedQuery(searchQuery_), filter_);
+        filtered_ = index.matches(store().rules.get(),
+                                  RuleSearchIndex::normalizedQuery(searchQuery_), filter_);
     }
     return *filtered_;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ public:
 
     // The positions in the store's `rules`, in its order, of the rules the list shows.
     const std::vector<std::size_t>& filteredRuleIndices() const;
+    // The index the list is searched with: the store's own when it prepared one for its
+    // rules in the current language, else one built here.
+    const RuleSearchIndex& searchIndex() const;
     std::vector<MemoryRule> filteredRules() const;
     // The selected rule while it is listed; nothing when none is selected or the search
     // or filter hides it (it stays selected and comes back when it matches again).
@@ -132,7 +136,7 @@ private:
 
     // The search index follows the store's rules and the interface language (group chats'
     // labels are translated); the list is recomputed when the query or filter changes.
-    mutable RuleSearchIndex index_;
+    mutable std::shared_ptr<const RuleSearchIndex> index_;
     mutable std::uint64_t indexedGeneration_ = 0;
     mutable AppLanguage indexedLanguage_ = AppLanguage::system;
     mutable std::optional<std::vector<std::size_t>> filtered_;

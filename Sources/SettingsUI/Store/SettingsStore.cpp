@@ -1,5 +1,7 @@
 #include "SettingsUI/Store/SettingsStore.hpp"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "WayruneCore/AppLocalization.hpp"
@@ -47,6 +49,11 @@ SettingsStore::SettingsStore(SettingsDependencies dependencies, KeyValueStore& u
     manualJumpsCount = usageMetrics_.manualJumpCount();
     savedJumpsCount = usageMetrics_.totalSavedJumps();
     permissionReport = seededReport(loaded, runtime_.clock.now());
+    // Subscribed before anyone else, so a page told of new rules finds their index.
+    rulesIndexing_ = rules.subscribe([this](const std::vector<MemoryRule>&) {
+        releaseOffMainThread(
+            std::exchange(rulesSearchIndex_, std::exchange(pendingRulesSearchIndex_, nullptr)));
+    });
     connectChangeSignal();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SettingsUI/Platform/FileStore.hpp"
+#include "SettingsUI/Rules/RuleSearchIndex.hpp"
 #include "SettingsUI/Store/SettingsDependencies.hpp"
 #include "SettingsUI/Store/SettingsSection.hpp"
 #include "SettingsUI/Store/StatusBanner.hpp"
@@ -20,6 +21,7 @@
 #include "WayruneCore/Concurrency/Signal.hpp"
 #include "WayruneCore/Concurrency/Spawn.hpp"
 #include "WayruneCore/Concurrency/Task.hpp"
+#include "WayruneCore/Concurrency/WorkerExecutor.hpp"
 #include "WayruneCore/FavoriteFolder.hpp"
 #include "WayruneCore/FileSystemProbe.hpp"
 #include "WayruneCore/FolderCandidate.hpp"
@@ -65,6 +67,10 @@ public:
         const WallClock& clock;
         UuidGenerator& uuids;
         const FileSystemProbe& probe = systemFileSystemProbe();
+        // Where a reloaded list of rules is sorted and indexed for the rules page's search,
+        // and the replaced list freed: for a large list each takes longer than a frame.
+        // Without one that work runs on the main thread.
+        WorkerExecutor* worker = nullptr;
     };
 
     // Loads the settings and the onboarding flag from `userDefaults` and sets the interface
@@ -118,6 +124,14 @@ public:
     Published<SettingsSection> selectedSection{SettingsSection::overview};
     Published<std::optional<Uuid>> selectedRuleID;
     Published<std::vector<MemoryRule>> rules;
+    // The search index of `rules`, built beside them when the store reloaded them; null
+    // after any other assignment (the rules page then builds its own).
+    const std::shared_ptr<const RuleSearchIndex>& rulesSearchIndex() const {
+        return rulesSearchIndex_;
+    }
+    // Frees what `unused` holds on the worker when it is its last holder (the main thread
+    // when there is no worker): for lists and indexes that take longer than a frame to free.
+    void releaseOffMainThread(std::shared_ptr<const void> unused);
     Published<std::vector<FavoriteFolder>> favorites;
     Published<std::vector<BlacklistEntry>> blacklist;
     Published<std::vector<FolderCandidate>> recentFolders;
@@ -230,6 +244,16 @@ private:
     void showFailure(std::string_view englishPrefix, std::string_view chinesePrefix,
                      const std::exception_ptr& error);
     void connectChangeSignal();
+    struct PreparedRules {
+        std::vector<MemoryRule> rules;
+        std::shared_ptr<const RuleSearchIndex> index;
+    };
+    // Sorts loaded rules and indexes them, on the worker when there is one.
+    Task<PreparedRules> prepareRules(std::vector<MemoryRule> loaded);
+    // Publishes prepared rules with their index and frees the list they replace.
+    void publishRules(PreparedRules prepared);
+    // Freeing a million rules, or their index, takes the main thread longer than a frame.
+    void freeOffMainThread(std::vector<MemoryRule> unused);
     template <typename T>
     void forwardChanges(Published<T>& field);
 
@@ -245,6 +269,13 @@ private:
     // store is gone.
     std::shared_ptr<SettingsStore*> lifetime_;
     std::vector<Subscription> changeForwarding_;
+    // Handed from `publishRules` to the first subscriber of `rules`, so every other
+    // assignment leaves no stale index behind.
+    std::shared_ptr<const RuleSearchIndex> pendingRulesSearchIndex_;
+    std::shared_ptr<const RuleSearchIndex> rulesSearchIndex_;
+    Subscription rulesIndexing_;
+    std::uint64_t rulesLoadsAnswered_ = 0;
+    std::uint64_t rulesLoadPublished_ = 0;
 };
 
 }  // namespace wayrune

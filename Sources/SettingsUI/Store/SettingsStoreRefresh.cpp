@@ -62,8 +62,16 @@ Task<void> SettingsStore::refreshRules() {
                    L10n("Failed to load path rules: " + text, "加载路径记忆规则失败：" + text));
         co_return;
     }
-    sortRules(loaded);
-    rules = std::move(loaded);
+    // Loads answer in the order they were asked; preparing them on a pool may not finish
+    // in that order, and an older list must not replace a newer one.
+    const std::uint64_t load = ++rulesLoadsAnswered_;
+    PreparedRules prepared = co_await prepareRules(std::move(loaded));
+    if (load > rulesLoadPublished_) {
+        rulesLoadPublished_ = load;
+        publishRules(std::move(prepared));
+    } else {
+        freeOffMainThread(std::move(prepared.rules));
+    }
 
     std::vector<FolderCandidate> recent;
     // A named token: a temporary with a destructor inside `co_await` is freed twice by GCC 12.
@@ -76,6 +84,41 @@ Task<void> SettingsStore::refreshRules() {
         recent.clear();
     }
     recentFolders = std::move(recent);
+}
+
+Task<SettingsStore::PreparedRules> SettingsStore::prepareRules(std::vector<MemoryRule> loaded) {
+    // Held by pointer: the job is copied into the executor, and a copy of a million rules
+    // would cost the main thread what the job saves it.
+    auto loadedRules = std::make_shared<std::vector<MemoryRule>>(std::move(loaded));
+    auto job = [loadedRules, prefix = RuleSearchIndex::currentGroupLabelPrefix()] {
+        PreparedRules prepared{std::move(*loadedRules), nullptr};
+        sortRules(prepared.rules);
+        prepared.index = std::make_shared<const RuleSearchIndex>(prepared.rules, prefix);
+        return prepared;
+    };
+    if (runtime_.worker == nullptr) {
+        co_return job();
+    }
+    co_return co_await runtime_.worker->run(runtime_.loop, job);
+}
+
+void SettingsStore::publishRules(PreparedRules prepared) {
+    pendingRulesSearchIndex_ = std::move(prepared.index);
+    freeOffMainThread(rules.exchange(std::move(prepared.rules)));
+}
+
+void SettingsStore::freeOffMainThread(std::vector<MemoryRule> unused) {
+    if (!unused.empty()) {
+        releaseOffMainThread(std::make_shared<std::vector<MemoryRule>>(std::move(unused)));
+    }
+}
+
+void SettingsStore::releaseOffMainThread(std::shared_ptr<const void> unused) {
+    // Only the last holder frees; another holder lets go of it where it is.
+    if (runtime_.worker == nullptr || unused.use_count() != 1) {
+        return;
+    }
+    runtime_.worker->submit([unused = std::move(unused)]() mutable { unused.reset(); });
 }
 
 Task<void> SettingsStore::refreshFavoritesAndBlacklist() {

@@ -22,10 +22,12 @@ SettingsStoreHandle::SettingsStoreHandle(const AppDependencies& dependencies,
                                          SettingsCallbacks callbacks)
     : userDefaults_(dependencies.userDefaults ? dependencies.userDefaults
                                               : std::make_shared<InMemoryKeyValueStore>()),
-      clock_(dependencies.clock ? dependencies.clock : std::make_shared<SystemWallClock>()) {
+      clock_(dependencies.clock ? dependencies.clock : std::make_shared<SystemWallClock>()),
+      worker_(dependencies.worker) {
     store_ = std::make_shared<SettingsStore>(
         settingsDependencies(dependencies, std::move(callbacks)), *userDefaults_,
-        SettingsStore::Runtime{*dependencies.loop, *clock_, uuids_});
+        SettingsStore::Runtime{*dependencies.loop, *clock_, uuids_, systemFileSystemProbe(),
+                               worker_.get()});
 }
 
 SettingsStoreHandle::~SettingsStoreHandle() = default;

@@ -43,6 +43,8 @@ private:
     std::shared_ptr<KeyValueStore> userDefaults_;
     std::shared_ptr<const WallClock> clock_;
     SystemUuidGenerator uuids_;
+    // Kept for the store, which sorts and indexes its rules there.
+    std::shared_ptr<WorkerExecutor> worker_;
     std::shared_ptr<SettingsStore> store_;
 };
 

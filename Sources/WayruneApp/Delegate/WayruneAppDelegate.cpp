@@ -114,12 +114,24 @@ void WayruneAppDelegate::applicationDidFinishLaunching() {
                    (windowController_->hasVisibleWindows() ? "yes" : "no") + ")";
         });
     } else if (const auto section = requestedSettingsSectionFromArgs()) {
-        windowController_->showSettings(section);
-        log([this, &section] {
-            return "Settings window shown at " + *section +
-                   " (visible: " + (windowController_->hasVisibleWindows() ? "yes" : "no") + ")";
-        });
+        showSettingsAt(*section);
     }
+}
+
+void WayruneAppDelegate::applicationWasStartedAgain(const std::vector<std::string>& arguments) {
+    const auto section = LaunchArguments::requestedSettingsSection(arguments);
+    if (section && windowController_)
+        showSettingsAt(*section);
+    else
+        applicationShouldHandleReopen();
+}
+
+void WayruneAppDelegate::showSettingsAt(const std::string& section) {
+    windowController_->showSettings(section);
+    log([this, &section] {
+        return "Settings window shown at " + section +
+               " (visible: " + (windowController_->hasVisibleWindows() ? "yes" : "no") + ")";
+    });
 }
 
 void WayruneAppDelegate::onSettingsChanged(const AppSettings& settings) {

@@ -73,6 +73,9 @@ public:
     void applicationWillTerminate();
     // Shows the settings window when no window is visible; always true.
     bool applicationShouldHandleReopen();
+    // A later start handed over its arguments: the settings window on the section it asks
+    // for, else as a reopen.
+    void applicationWasStartedAgain(const std::vector<std::string>& arguments);
     // The status menu is about to open: refresh now and again after a permission refresh.
     void menuWillOpen();
 
@@ -118,6 +121,8 @@ private:
     void onSettingsChanged(const AppSettings& settings);
     void startCoordinatorIfIdle();
     bool verbose() const;
+    // Shows the settings window on `section` and logs whether it is visible.
+    void showSettingsAt(const std::string& section);
     void log(const std::function<std::string()>& line) const;
     bool hasUpdateFeed() const;
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "WayruneApp/Container/AppDependencies.hpp"
-#include "WayruneApp/Delegate/LaunchArguments.hpp"
 #include "WayruneApp/Delegate/WayruneAppDelegate.hpp"
 #include "WayruneApp/Entry/DesktopSession.hpp"
+#include "WayruneApp/Logging/AppLog.hpp"
 #include "WayruneApp/Qt/BootClockTimers.hpp"
 #include "WayruneApp/Qt/ProductionParts.hpp"
 #include "WayruneApp/Qt/QtApplicationShell.hpp"
@@ -75,14 +75,14 @@ int runApplication(int argc, char** argv) {
         WayruneAppDelegate delegate(loop, timers, shell, productionParts(loop, arguments));
         // Ending by a signal is quitting, as the menu's Quit is.
         TerminationSignals terminationSignals([&delegate] { delegate.quit(); });
-        instance.listen([&delegate](const std::vector<std::string>& secondStart) {
-            if (const auto section = LaunchArguments::requestedSettingsSection(secondStart);
-                section && delegate.windowController()) {
-                delegate.windowController()->showSettings(section);
-            } else {
-                delegate.applicationShouldHandleReopen();
-            }
+        const bool listening = instance.listen([&delegate](const auto& secondStart) {
+            delegate.applicationWasStartedAgain(secondStart);
         });
+        if (!listening) {
+            AppLog::plain("Wayrune: cannot listen for later starts on " +
+                          SingleInstance::socketPath().toStdString() +
+                          "; each start will run on its own");
+        }
         loop.post([&delegate] { delegate.applicationDidFinishLaunching(); });
         QApplication::exec();
         delegate.applicationWillTerminate();

@@ -126,6 +126,13 @@ public:
         set(std::move(value));
         return *this;
     }
+    // Like `set`, and hands back the value it replaced, for a caller that frees a large
+    // one elsewhere.
+    T exchange(T value) {
+        T previous = std::exchange(value_, std::move(value));
+        changed_.emit(value_);
+        return previous;
+    }
 
     // Hears each later assignment (not the current value).
     [[nodiscard]] Subscription subscribe(std::function<void(const T&)> callback) {

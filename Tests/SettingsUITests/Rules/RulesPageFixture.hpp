@@ -28,9 +28,10 @@ inline MemoryRule makeRule(std::uint64_t id, ContextKey key, PanelActionType act
 // A rules page on a settings store whose services are all fakes, with a fake file system
 // holding /Users/me/Code and /Users/me/Downloads.
 struct RulesPageFixture {
-    explicit RulesPageFixture(bool storageDegraded = false) {
+    explicit RulesPageFixture(bool storageDegraded = false, WorkerExecutor* worker = nullptr) {
         probe.addDirectory("/Users/me/Code").addDirectory("/Users/me/Downloads");
         harness.storageDegraded = storageDegraded;
+        harness.worker = worker;
         harness.makeStore();
         page = std::make_unique<RulesPageModel>(context(), applications, probe);
     }

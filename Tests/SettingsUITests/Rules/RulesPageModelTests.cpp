@@ -3,6 +3,7 @@
 
 #include "SettingsUI/Store/SettingsStore.hpp"
 #include "SettingsUITests/Rules/RulesPageFixture.hpp"
+#include "Support/Core/HeldWorkerExecutor.hpp"
 #include "WayruneCore/WayruneError.hpp"
 
 namespace wayrune::test {
@@ -56,6 +57,90 @@ TEST_F(RulesPageModelTest, ListsTheStoreRulesThatTheSearchAndFilterKeep) {
     EXPECT_TRUE(listedValues().empty());
     page->setFilter(RuleFilter::all);
     EXPECT_THAT(listedValues(), ElementsAre("Ops"));
+}
+
+// Sorting and indexing a reloaded list of a million rules holds a thread for longer than a
+// frame; the store does it on its worker, and the page searches with the store's index.
+class RulesReloadTest : public ::testing::Test {
+protected:
+    HeldWorkerExecutor worker;
+    RulesPageFixture fixture{false, &worker};
+    SettingsStore& store = fixture.store();
+    RulesPageModel& page = *fixture.page;
+};
+
+TEST_F(RulesReloadTest, TheWorkerSortsAndIndexesAReloadWhileThePageKeepsAnswering) {
+    store.rules = {
+        makeRule(9, ContextKey::domain("old.example"), PanelActionType::open, "/Users/me/Code")};
+    fixture.harness.memory.allRulesReply.returns(
+        {makeRule(1, ContextKey::domain("github.com"), PanelActionType::open, "/Users/me/Code"),
+         makeRule(2, ContextKey::group("Ops", "org.telegram.desktop"), PanelActionType::save,
+                  "/Users/me/Downloads", /*pinned=*/true)});
+    auto reload = spawn(fixture.harness.loop, store.refreshRules());
+    fixture.run();
+
+    // The main thread waits for nothing meanwhile: the page lists and searches the old list.
+    ASSERT_EQ(worker.pendingCount(), 1U);
+    page.setSearchQuery("OLD");
+    EXPECT_THAT(fixture.listedValues(), ElementsAre("old.example"));
+
+    worker.runOldest();
+    fixture.run();
+    page.clearSearch();
+    EXPECT_THAT(fixture.listedValues(), ElementsAre("Ops", "github.com"));  // pinned first
+    ASSERT_NE(store.rulesSearchIndex(), nullptr);
+    EXPECT_EQ(&page.searchIndex(), store.rulesSearchIndex().get());
+    page.setSearchQuery("group · ops");
+    EXPECT_THAT(fixture.listedValues(), ElementsAre("Ops"));
+    // The replaced list and the page's index of it are freed there too.
+    EXPECT_EQ(worker.pendingCount(), 2U);
+    worker.runAll();
+    fixture.run();
+    EXPECT_TRUE(reload.isDone());
+}
+
+TEST_F(RulesReloadTest, TheStoresIndexServesOnlyTheListAndLanguageItWasBuiltFor) {
+    fixture.harness.memory.allRulesReply.returns({makeRule(
+        2, ContextKey::group("Ops", "org.telegram.desktop"), PanelActionType::save, "/x")});
+    auto reload = spawn(fixture.harness.loop, store.refreshRules());
+    fixture.run();
+    worker.runAll();
+    fixture.run();
+    ASSERT_TRUE(reload.isDone());
+
+    // In another language the group's label is other words: the page indexes anew.
+    WayruneL10n::shared().setLanguage(AppLanguage::simplifiedChinese);
+    page.setSearchQuery("群聊");
+    EXPECT_THAT(fixture.listedValues(), ElementsAre("Ops"));
+    EXPECT_NE(&page.searchIndex(), store.rulesSearchIndex().get());
+    WayruneL10n::shared().setLanguage(AppLanguage::english);
+
+    // A list assigned by other means leaves no index of the old one behind.
+    store.rules = {makeRule(3, ContextKey::domain("docs.example"), PanelActionType::open, "/y")};
+    EXPECT_EQ(store.rulesSearchIndex(), nullptr);
+    page.setSearchQuery("docs");
+    EXPECT_THAT(fixture.listedValues(), ElementsAre("docs.example"));
+}
+
+TEST_F(RulesReloadTest, AnOlderReloadPreparedLastNeverReplacesANewerOne) {
+    fixture.harness.memory.allRulesReply.hold();
+    auto first = spawn(fixture.harness.loop, store.refreshRules());
+    auto second = spawn(fixture.harness.loop, store.refreshRules());
+    fixture.run();
+    fixture.harness.memory.allRulesReply.resolveNext(
+        {makeRule(1, ContextKey::domain("older.example"), PanelActionType::open, "/a")});
+    fixture.run();
+    fixture.harness.memory.allRulesReply.resolveNext(
+        {makeRule(2, ContextKey::domain("newer.example"), PanelActionType::open, "/b")});
+    fixture.run();
+    ASSERT_EQ(worker.pendingCount(), 2U);
+
+    worker.runNewest();
+    fixture.run();
+    worker.runAll();
+    fixture.run();
+    EXPECT_THAT(fixture.listedValues(), ElementsAre("newer.example"));
+    EXPECT_TRUE(first.isDone() && second.isDone());
 }
 
 TEST_F(RulesPageModelTest, TellsAnEmptyStoreFromASearchThatMatchesNothing) {

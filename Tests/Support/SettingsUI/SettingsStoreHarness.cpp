@@ -33,8 +33,9 @@ SettingsStore& SettingsStoreHarness::makeStore() {
 }
 
 SettingsStore& SettingsStoreHarness::makeStore(SettingsDependencies custom) {
-    store = std::make_unique<SettingsStore>(std::move(custom), defaults,
-                                            SettingsStore::Runtime{loop, clock, uuids});
+    store = std::make_unique<SettingsStore>(
+        std::move(custom), defaults,
+        SettingsStore::Runtime{loop, clock, uuids, systemFileSystemProbe(), worker});
     return *store;
 }
 

@@ -42,6 +42,8 @@ struct SettingsStoreHarness {
     SequentialUuidGenerator uuids;
     std::string appVersion = "1.4.0";
     bool storageDegraded = false;
+    // Where the store sorts and indexes reloaded rules; the main thread when none.
+    WorkerExecutor* worker = nullptr;
 
     std::vector<AppSettings> settingsChanges;
     int onboardingCompletions = 0;

@@ -35,20 +35,24 @@ std::string readFile(const std::filesystem::path& file) {
 // One run of the program with its own data, configuration and runtime folders.
 class ProgramRun {
 public:
-    // Standard output and error go to files in `output`, by default the home folder.
-    explicit ProgramRun(const TempFolder& home, std::filesystem::path output = {})
-        : home_(home), output_(output.empty() ? home.path() : std::move(output)) {
+    // Standard output and error go to files in `output`, by default the home folder; the
+    // runtime folder is `runtime` inside the home folder.
+    explicit ProgramRun(const TempFolder& home, std::filesystem::path output = {},
+                        std::filesystem::path runtime = "run")
+        : home_(home),
+          output_(output.empty() ? home.path() : std::move(output)),
+          runtime_(home.path() / runtime) {
         std::filesystem::create_directories(home / "data");
         std::filesystem::create_directories(home / "config");
-        std::filesystem::create_directories(home / "run");
-        std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(runtime_);
+        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
     }
 
     void start(const std::vector<std::string>& arguments) {
         std::vector<std::string> environment = {
             "XDG_DATA_HOME=" + (home_ / "data").string(),
             "XDG_CONFIG_HOME=" + (home_ / "config").string(),
-            "XDG_RUNTIME_DIR=" + (home_ / "run").string(),
+            "XDG_RUNTIME_DIR=" + runtime_.string(),
             "TMPDIR=" + (home_ / "tmp").string(),
             "HOME=" + home_.path().string(),
             "QT_QPA_PLATFORM=offscreen",
@@ -128,6 +132,7 @@ public:
 private:
     const TempFolder& home_;
     std::filesystem::path output_;
+    std::filesystem::path runtime_;
     pid_t pid_ = -1;
 };
 
@@ -229,6 +234,36 @@ TEST(ProgramSmoke, ASecondStartHandsOverAndEnds) {
     }
     first.terminate();
     EXPECT_EQ(first.waitForExit(), 0);
+}
+
+// A second start asking for a section hands it to the running instance, also from a
+// runtime folder too deep for a socket's path (107 bytes at most).
+TEST(ProgramSmoke, ASecondStartHandsItsSectionToTheRunningInstanceWhateverTheRuntimeFolder) {
+    const std::string deep = "run/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+    for (const std::string runtime : {"run", deep.c_str()}) {
+        TempFolder home;
+        std::filesystem::create_directories(home / "config" / "com.wayrune.app");
+        std::ofstream(home / "config" / "com.wayrune.app" / "defaults.json")
+            << R"({"com.wayrune.app.onboardingCompleted.v1": true,)"
+            << R"( "com.wayrune.app.settings.v1": {"verboseLogging": true}})";
+        ProgramRun first(home, {}, runtime);
+        first.start({});
+        ASSERT_TRUE(first.waitForStderr(readyLine)) << runtime << "\n" << first.stderrText();
+        {
+            TempFolder output;
+            ProgramRun second(home, output.path(), runtime);
+            second.start({"--open-settings", "rules"});
+            EXPECT_EQ(second.waitForExit(20), 0) << runtime;
+            EXPECT_EQ(second.stderrText().find(readyLine), std::string::npos)
+                << runtime << ": the second start ran on its own\n"
+                << second.stderrText();
+        }
+        EXPECT_TRUE(first.waitForStderr("Settings window shown at rules (visible: yes)", 20))
+            << runtime << "\n"
+            << first.stderrText();
+        first.terminate();
+        EXPECT_EQ(first.waitForExit(), 0) << first.stderrText();
+    }
 }
 
 TEST(ProgramSmoke, EndingItDuringTheOnboardingLeavesTheOnboardingUnfinished) {

@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
-#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
+#include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
 namespace wayrune {
 
@@ -47,6 +47,8 @@ void BannerOverlayView::present(const std::optional<BannerPresentation>& banner)
     if (banner) {
         banner_ = banner;
         leaving_.reset();
+        // Drawn, not a label: a screen reader reads the message by this name.
+        setAccessibleName(QtTheme::toQString(banner->message));
         show();
         raise();
         placeInParent();
@@ -64,6 +66,7 @@ void BannerOverlayView::present(const std::optional<BannerPresentation>& banner)
     }
     leaving_ = banner_;
     banner_.reset();
+    setAccessibleName({});
     animation_.stop();
     animation_.setStartValue(presence_);
     animation_.setEndValue(0.0);
@@ -192,10 +195,9 @@ void BannerOverlayView::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     painter.drawText(messageRect(), Qt::AlignVCenter | Qt::AlignLeft, displayedMessage());
-    painter.drawPixmap(
-        closeButtonRect().topLeft(),
-        symbolPixmap(SettingsRootModel::bannerCloseSymbolName, closeSize,
-                     QtTheme::color(ThemeColor::secondary), devicePixelRatioF()));
+    painter.drawPixmap(closeButtonRect().topLeft(),
+                       symbolPixmap(SettingsRootModel::bannerCloseSymbolName, closeSize,
+                                    QtTheme::color(ThemeColor::secondary), devicePixelRatioF()));
 }
 
 void BannerOverlayView::mousePressEvent(QMouseEvent* event) {

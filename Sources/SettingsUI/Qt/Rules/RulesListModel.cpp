@@ -21,6 +21,9 @@ QVariant RulesListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
             return QString::fromStdString(friendlyRuleTitle(*rule, page_.applications()));
+        case Qt::AccessibleDescriptionRole:
+            // The row draws its folder below the title; a screen reader says it after.
+            return QString::fromStdString(page_.row(*rule).folderText);
         case ruleIndexRole:
             return static_cast<qulonglong>(rows_[static_cast<std::size_t>(index.row())]);
         default:

@@ -92,12 +92,15 @@ TEST_F(SettingsRootViewTest, TheBannerShowsAsPlainTextAndItsCloseButtonDismisses
     auto* banner = view.bannerOverlay();
     EXPECT_TRUE(banner->isVisible());
     EXPECT_EQ(banner->displayedMessage(), QStringLiteral("Failed: <b>R&D</b>"));
+    EXPECT_EQ(banner->accessibleName(), QStringLiteral("Failed: <b>R&D</b>"))
+        << "what a screen reader reads";
 
     const QPointF close = banner->closeButtonRect().center();
     QMouseEvent press(QEvent::MouseButtonPress, close, banner->mapToGlobal(close), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(banner, &press);
     EXPECT_FALSE(store().banner->has_value());
+    EXPECT_TRUE(banner->accessibleName().isEmpty());
     EXPECT_EQ(h.loop.pendingTimers(), 0U) << "its automatic dismissal was cancelled";
 }
 
