@@ -13,6 +13,9 @@ test_packages=(
   # The desktop portal, as a user's desktop has it: GTK asks it for settings and Chromium
   # shows its file chooser through it.
   xdg-desktop-portal xdg-desktop-portal-gtk
+  # Real panels for the program's tray icon: an XEmbed tray, and a host of status
+  # notifier items with its watcher.
+  trayer haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils
   # The packaging check of the AppStream metadata.
   appstream
   # The browsers the desktop tests read sites from.

@@ -104,18 +104,23 @@ bool ProgramFixture::startProgram(const std::vector<std::string>& arguments) {
     // The log goes to a file through a shell-free redirection of the spawned program's
     // output: the fixture's pipe would fill up over a long test.
     const auto log = (programHome / "program.log").string();
-    std::vector<std::string> command{
-        "/bin/sh", "-c", "log=$1; shift; exec \"$0\" \"$@\" >\"$log\" 2>&1", WAYRUNE_PROGRAM, log};
+    std::vector<std::string> command{"/bin/sh", "-c",
+                                     "log=$1; shift; exec \"$0\" \"$@\" >\"$log\" 2>&1",
+                                     programExecutable.string(), log};
     command.insert(command.end(), arguments.begin(), arguments.end());
     program_ = std::make_unique<Fixture>(std::move(command), false, environment);
     const auto pid = program_->processID();
-    // Up once its Qt windows are on the bus and it said how it shows itself.
+    // Up once its Qt windows are on the bus and it said how it shows itself: that there is
+    // no tray to show its icon in, or (in a session with a panel) that it started watching.
     const bool up = waitFor(30, [&] {
         if (program_->hasExited())
             return false;
         for (const auto app : bus.applications()) {
-            if (bus.processOf(app) == pid)
-                return programLog().find("Wayrune:") != std::string::npos;
+            if (bus.processOf(app) == pid) {
+                const auto log = programLog();
+                return log.find("Wayrune:") != std::string::npos ||
+                       log.find("Coordinator started") != std::string::npos;
+            }
         }
         return false;
     });

@@ -101,6 +101,8 @@ protected:
         {"checkForUpdatesAutomatically", false}, {"verboseLogging", true}, {"appLanguage", "en"}};
     // Whether the onboarding is stored as finished; a first run's program starts with it.
     bool onboardingCompleted = true;
+    // The program `startProgram` starts: the built one unless changed.
+    fs::path programExecutable = WAYRUNE_PROGRAM;
 
     // The test's own folder (inside the session's HOME) and the program's HOME in it.
     fs::path work;

@@ -2,8 +2,12 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSystemTrayIcon>
+
+#include <algorithm>
 
 #include "WayruneApp/Qt/StatusIcons.hpp"
 
@@ -21,6 +25,27 @@ QAction* addAction(QMenu& menu, const std::function<void()>& action) {
     if (action)
         QObject::connect(item, &QAction::triggered, item, [action] { action(); });
     return item;
+}
+
+// Where a menu opened from an icon at `icon` goes: beside the icon on the side away from
+// the screen's edge the panel is on, as panels place their own menus, so it covers neither
+// the panel nor the icon clicked. A tray that draws the icon itself does not say where it
+// is: the pointer stands for it, and the work area (the screen less the panels' strips)
+// keeps the menu off the panel.
+QPoint menuPosition(const QRect& icon, const QSize& menu) {
+    const QRect anchor = icon.isValid() ? icon : QRect(QCursor::pos(), QSize(1, 1));
+    const auto* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        return anchor.topLeft();
+    const QRect area = screen->geometry();
+    const QRect work = screen->availableGeometry();
+    int x =
+        anchor.center().x() > area.center().x() ? anchor.right() + 1 - menu.width() : anchor.left();
+    int y = anchor.center().y() > area.center().y() ? anchor.top() - menu.height()
+                                                    : anchor.bottom() + 1;
+    x = std::clamp(x, work.left(), std::max(work.left(), work.right() + 1 - menu.width()));
+    y = std::clamp(y, work.top(), std::max(work.top(), work.bottom() + 1 - menu.height()));
+    return {x, y};
 }
 
 }  // namespace
@@ -53,9 +78,10 @@ TrayStatusItem::TrayStatusItem(ShellActions actions, QObject* parent)
     connect(tray_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 // A left click opens the menu, as the right click does; a double click
-                // opens the settings window.
+                // opens the settings window. A tray that does not say where the icon is
+                // (one that draws the icon itself) gets the menu at the pointer.
                 if (why == QSystemTrayIcon::Trigger) {
-                    menu_->popup(QCursor::pos());
+                    menu_->popup(menuPosition(tray_->geometry(), menu_->sizeHint()));
                 } else if (why == QSystemTrayIcon::DoubleClick && actions_.statusItemClicked) {
                     actions_.statusItemClicked();
                 }
