@@ -36,6 +36,10 @@ std::string describe(const ::testing::TestParamInfo<Chooser>& info) {
     return info.param == Chooser::firefox ? "FirefoxsOwnDialog" : "ThroughTheDesktopPortal";
 }
 
+void PrintTo(Chooser chooser, std::ostream* out) {
+    *out << (chooser == Chooser::firefox ? "Firefox's own dialog" : "the desktop portal's");
+}
+
 struct Site {
     std::string title;
     std::string url;
@@ -239,6 +243,9 @@ protected:
             return {};
         const auto name = suggestedName(dialog);
         EXPECT_FALSE(name.empty());
+        // The user sees the bar come up beside the dialog before going anywhere.
+        EXPECT_TRUE(waitFor(folderDeadline, [&] { return !programWindows().empty(); }))
+            << "no bar for the dialog";
         EXPECT_TRUE(goTo(dialog, folder)) << "shown: " << gtk3ShownFolderName(dialog).value_or("-");
         EXPECT_EQ(gtk3FileName(dialog), name);
         save(dialog, folder / name);
