@@ -131,7 +131,8 @@ std::vector<MemoryRule> makeRules(int ruleCount) {
 
 // A settings store holding the rules, and a rules page on it.
 struct Page {
-    explicit Page(int ruleCount) {
+    // With `withWorker`, long searches run on a worker pool, as in the program.
+    explicit Page(int ruleCount, bool withWorker = false) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "wayrune-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -146,8 +147,10 @@ struct Page {
         dependencies.permissionManager = &permissions;
         dependencies.updateService = &updates;
         dependencies.appVersion = "1.0.0";
-        store = std::make_unique<SettingsStore>(dependencies, defaults,
-                                                SettingsStore::Runtime{loop, clock, uuids});
+        store = std::make_unique<SettingsStore>(
+            dependencies, defaults,
+            SettingsStore::Runtime{loop, clock, uuids, systemFileSystemProbe(),
+                                   withWorker ? &pool : nullptr});
         store->rules = makeRules(ruleCount);
         model = std::make_unique<RulesPageModel>(
             SettingsPageContext{*store, dialogs, nowhere, nowhere}, resolver);
@@ -165,6 +168,7 @@ struct Page {
     VirtualLoop loop{clock};
     SystemUuidGenerator uuids;
     std::unique_ptr<SQLiteMemoryEngine> memory;
+    ThreadPoolWorkerExecutor pool;
     IdlePermissions permissions;
     IdleUpdates updates;
     InMemoryKeyValueStore defaults;
@@ -183,6 +187,11 @@ Page& page() {
 
 Page& importedPage() {
     static Page shared(importedRuleCount);
+    return shared;
+}
+
+Page& importedPageWithWorker() {
+    static Page shared(importedRuleCount, true);
     return shared;
 }
 
@@ -263,16 +272,44 @@ BENCHMARK(BM_BuildSearchIndex)->Unit(benchmark::kMillisecond);
 
 // ---- After an import of 1,000,000 rules ----
 
-void BM_SearchKeystrokeAfterImport(benchmark::State& state) {
-    searchKeystrokes(state, importedPage(), RuleFilter::all, "client 42");
-}
-BENCHMARK(BM_SearchKeystrokeAfterImport)->Unit(benchmark::kMillisecond);
-
 double threadCPUSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+
+// The search itself, on the main thread as a list this long would cost it.
+void BM_SearchKeystrokeAfterImport(benchmark::State& state) {
+    searchKeystrokes(state, importedPage(), RuleFilter::all, "client 42");
+}
+BENCHMARK(BM_SearchKeystrokeAfterImport)->Unit(benchmark::kMillisecond);
+
+// A keystroke as the program lives it: the search on the worker, until its result is
+// listed; "main_ms" is what the main thread spent on it.
+void BM_SearchKeystrokeAfterImportOnWorker(benchmark::State& state) {
+    Page& shared = importedPageWithWorker();
+    RulesPageModel& model = *shared.model;
+    model.filteredRuleIndices();  // the new list, listed on the spot
+    const std::string typed = "client 42";
+    std::size_t step = 0;
+    double mainSeconds = 0;
+    for (auto _ : state) {
+        const double before = threadCPUSeconds();
+        model.setSearchQuery(typed.substr(0, step % typed.size() + 1));
+        model.filteredRuleIndices();
+        shared.loop.runUntilIdle();
+        while (model.isSearching()) {
+            shared.loop.waitForPost(10);
+            shared.loop.runUntilIdle();
+        }
+        benchmark::DoNotOptimize(model.filteredRuleIndices().size());
+        mainSeconds += threadCPUSeconds() - before;
+        ++step;
+    }
+    state.counters["main_ms"] = 1000 * mainSeconds / static_cast<double>(state.iterations());
+    model.clearSearch();
+}
+BENCHMARK(BM_SearchKeystrokeAfterImportOnWorker)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The memory store after the import, as the settings store's reload sees it: the rules in
 // the store's order, handed over from a thread of its own (the copy made there stands in

@@ -260,6 +260,13 @@ TEST_F(DesktopJumpTest, WhatTheUserDidSinceTheDialogAppearedCallsOffAnAutomaticJ
             testBus.findDescendant(fixtureWindow(zenity.processID()),
                                    {AccessibleState::editable, AccessibleState::showing}, {"text"});
         ASSERT_TRUE(click(field));
+        // The window manager holds a click on a window until it has focused it, and lets
+        // keys through meanwhile: type once the click has put the caret down (it clears
+        // the selection of the name's stem the dialog opened with).
+        ASSERT_TRUE(waitFor(2.0, [&] {
+            const auto text = testBus.text(field);
+            return text && text->selectionStart == text->selectionEnd;
+        })) << "the click never reached the name field";
         for (const auto& key : keys)
             ASSERT_TRUE(pressKeys(key));
         ASSERT_TRUE(waitFor(2.0, [&] {

@@ -11,6 +11,7 @@
 
 #include "ContextProviders/IM/IMContextProvider.hpp"
 #include "ContextProviders/IM/System/SystemScreenCapturePlatform.hpp"
+#include "ContextProviders/IM/WeChatOCRProvider.hpp"
 #include "DesktopFixture.hpp"
 #include "PanelBridge/Host/SystemWorkspace.hpp"
 
@@ -69,6 +70,15 @@ TEST_F(MessengerRecognitionTest, RecognisesTheGroupInTheTitleStripWhenTurnedOn) 
     ASSERT_TRUE(provider.canHandle(host().bundleID));
     AppSettings settings;
     settings.enableWeChatOCR = true;
+    // As the program does when the messenger comes to the front with recognition on: the
+    // models load on the warm-up's own thread, so the dialog's capture, bounded to 4.5
+    // seconds, only takes the strip and reads it.
+    WeChatOCRProvider::prepareIfNeeded(host().bundleID, settings);
+    ASSERT_TRUE(WeChatOCRProvider::hasStartedWarmup());
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!WeChatOCRProvider::hasFinishedWarmup() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WeChatOCRProvider::hasFinishedWarmup()) << "the recognition models never loaded";
     const auto snapshot = provider.captureContext(host(), settings, CancelToken());
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->captureMethod, "ocr");

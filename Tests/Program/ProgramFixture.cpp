@@ -141,7 +141,7 @@ std::optional<int> ProgramFixture::startProgramAgain(std::vector<std::string> ar
     startedAgainLog = programHome / "started-again.log";
     arguments.insert(arguments.begin(),
                      {"/bin/sh", "-c", "log=$1; shift; exec \"$0\" \"$@\" >\"$log\" 2>&1",
-                      WAYRUNE_PROGRAM, startedAgainLog.string()});
+                      programExecutable.string(), startedAgainLog.string()});
     Fixture again(std::move(arguments), false, programEnvironment());
     return again.waitForExit(30);
 }

@@ -42,29 +42,39 @@ TEST_F(ProgramOnboarding, TheDemonstrationDialogGetsTheBarAndAChipMovesItKeeping
     AtspiNode dialog = 0;
     ASSERT_TRUE(waitFor(15, [&] { return (dialog = windowTitled(programPID(), demoTitle)) != 0; }))
         << "no demonstration dialog";
-    // The frame the window manager draws around it, title bar included.
-    const auto frame = desktoptest::frameWindowOf(programPID());
-    ASSERT_TRUE(frame);
+    // The frame the window manager draws around it, title bar included, once it manages
+    // the dialog (until then the program's newest managed window is the onboarding's).
+    std::optional<ScreenRect> frame;
+    ASSERT_TRUE(waitFor(10, [&] {
+        frame = desktoptest::frameWindowOf(programPID());
+        const auto client = bus.extents(dialog);
+        return frame && client && frame->x <= client->x && frame->y < client->y &&
+               frame->x + frame->width >= client->x + client->width &&
+               frame->y + frame->height >= client->y + client->height &&
+               frame->width <= client->width + 40;
+    })) << "the window manager does not frame the dialog";
 
-    // The bar, docked beside that frame, offers the folders of a first run.
+    // The bar, docked beside that frame once it has settled there, offers the folders of a
+    // first run.
     AtspiNode chip = 0;
-    ASSERT_TRUE(waitFor(15, [&] {
-        return (chip = findInProcess(programPID(), "filler", "Documents")) != 0;
-    })) << "no bar with a Documents chip";
-    const auto chipFrame = bus.extents(chip);
-    ASSERT_TRUE(chipFrame);
-    const ScreenRect chipRect{static_cast<int>(chipFrame->x), static_cast<int>(chipFrame->y),
-                              static_cast<int>(chipFrame->width),
-                              static_cast<int>(chipFrame->height)};
-    EXPECT_FALSE(overlaps(chipRect, *frame)) << "the chip lies over the dialog's frame";
-    const int gapAbove = frame->y - (chipRect.y + chipRect.height);
-    const int gapBelow = chipRect.y - (frame->y + frame->height);
-    EXPECT_TRUE((gapAbove >= 0 && gapAbove <= 40) || (gapBelow >= 0 && gapBelow <= 40))
-        << "chip at " << chipRect.x << "," << chipRect.y << ", frame at " << frame->x << ","
-        << frame->y << " " << frame->width << "x" << frame->height;
-    EXPECT_TRUE(chipRect.x >= frame->x && chipRect.x + chipRect.width <= frame->x + frame->width)
-        << "chip at " << chipRect.x << ", frame from " << frame->x << " to "
-        << frame->x + frame->width;
+    ScreenRect chipRect;
+    const auto docked = [&] {
+        chip = findInProcess(programPID(), "filler", "Documents");
+        const auto extents = chip ? bus.extents(chip) : std::nullopt;
+        if (!extents)
+            return false;
+        chipRect = {static_cast<int>(extents->x), static_cast<int>(extents->y),
+                    static_cast<int>(extents->width), static_cast<int>(extents->height)};
+        const int gapAbove = frame->y - (chipRect.y + chipRect.height);
+        const int gapBelow = chipRect.y - (frame->y + frame->height);
+        return !overlaps(chipRect, *frame) &&
+               ((gapAbove >= 0 && gapAbove <= 40) || (gapBelow >= 0 && gapBelow <= 40)) &&
+               chipRect.x >= frame->x && chipRect.x + chipRect.width <= frame->x + frame->width;
+    };
+    ASSERT_TRUE(waitFor(15, docked))
+        << (chip ? "" : "no bar with a Documents chip; ") << "chip at " << chipRect.x << ","
+        << chipRect.y << " " << chipRect.width << "x" << chipRect.height << ", frame at "
+        << frame->x << "," << frame->y << " " << frame->width << "x" << frame->height;
 
     ASSERT_TRUE(click(chip));
     const auto box = [&] { return findIn(dialog, "combo box"); };

@@ -19,6 +19,7 @@ const std::set<std::string, std::less<>> WeChatOCRProvider::supportedBundleIDs{
 namespace {
 
 std::atomic<bool> warmupStarted{false};
+std::atomic<bool> warmupFinished{false};
 
 // The warm-up's thread, joined when the process ends: loading the models reads tables
 // that the end of the process destroys, and a thread still loading them then would read
@@ -44,6 +45,7 @@ void startWarmup() {
                 blank.height = 24;
                 blank.pixels.assign(64 * 24 * 4, 0);
                 ScreenCaptureVisionOCRBackend().recognize(blank, CancelToken());
+                warmupFinished = true;
             });
         } catch (...) {
             // No thread to warm up on: the first capture simply loads the models itself.
@@ -89,6 +91,10 @@ void WeChatOCRProvider::prepareIfNeeded(std::string_view bundleID, const AppSett
 
 bool WeChatOCRProvider::hasStartedWarmup() {
     return warmupStarted;
+}
+
+bool WeChatOCRProvider::hasFinishedWarmup() {
+    return warmupFinished;
 }
 
 bool WeChatOCRProvider::canHandle(std::string_view bundleID) const {

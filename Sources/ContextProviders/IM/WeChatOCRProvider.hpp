@@ -48,6 +48,8 @@ public:
         const ScreenCapturePermissionChecking& permission = SystemScreenCapturePermission());
     // Whether the warm-up has been started in this process.
     static bool hasStartedWarmup();
+    // Whether it has ended: the models are loaded, or could not be.
+    static bool hasFinishedWarmup();
 
     bool canHandle(std::string_view bundleID) const;
     // The user's consent and the screen-capture permission; no application is looked at.

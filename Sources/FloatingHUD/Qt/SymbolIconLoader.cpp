@@ -116,6 +116,16 @@ bool SymbolIconLoader::hasThemeIcon(std::string_view symbolName) {
     return !themeIcon(symbolName).isNull();
 }
 
+void SymbolIconLoader::prepare(double pointSize, qreal ratio) {
+    const int points = std::max(1, static_cast<int>(std::lround(pointSize)));
+    for (const auto& entry : SymbolCatalog::entries()) {
+        const QIcon icon = themeIcon(entry.symbolName);
+        if (!icon.isNull()) {
+            icon.pixmap(QSize(points, points), ratio);
+        }
+    }
+}
+
 void SymbolIconLoader::paint(QPainter& painter, const QRectF& box, std::string_view symbolName,
                              double pointSize, const QColor& color) {
     const auto* entry = SymbolCatalog::find(symbolName);

@@ -27,6 +27,11 @@ public:
 
     // Whether the symbol comes from a theme (false: the glyph is used).
     static bool hasThemeIcon(std::string_view symbolName);
+
+    // Renders every symbol of the catalogue at `pointSize` and `ratio` once: a theme's icon
+    // file is read and its SVG parsed only when a picture of it is first asked for, which
+    // would otherwise happen while the first bar is painted.
+    static void prepare(double pointSize, qreal ratio);
 };
 
 }  // namespace wayrune

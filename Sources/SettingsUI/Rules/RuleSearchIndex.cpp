@@ -63,8 +63,10 @@ RuleSearchIndex::RuleSearchIndex(const std::vector<MemoryRule>& rules)
 RuleSearchIndex::RuleSearchIndex(const std::vector<MemoryRule>& rules, std::string groupLabelPrefix)
     : groupLabelPrefix_(std::move(groupLabelPrefix)) {
     texts_.reserve(rules.size());
+    kinds_.reserve(rules.size());
     for (const MemoryRule& rule : rules) {
         texts_.push_back(searchText(rule, groupLabelPrefix_));
+        kinds_.push_back({rule.action, rule.isPinned});
     }
 }
 
@@ -83,22 +85,48 @@ std::string RuleSearchIndex::normalizedQuery(std::string_view searchText) {
     return query;
 }
 
+bool RuleSearchIndex::keeps(std::size_t position, RuleFilter filter) const {
+    const Kind& kind = kinds_[position];
+    switch (filter) {
+        case RuleFilter::all:
+            return true;
+        case RuleFilter::open:
+            return kind.action == PanelActionType::open;
+        case RuleFilter::save:
+            return kind.action == PanelActionType::save;
+        case RuleFilter::pinned:
+            return kind.isPinned;
+    }
+    return false;
+}
+
 std::vector<std::size_t> RuleSearchIndex::matches(const std::vector<MemoryRule>& rules,
                                                   const std::string& normalizedQuery,
                                                   RuleFilter filter) const {
+    if (!needsRules(normalizedQuery)) {
+        return matches(normalizedQuery, filter);
+    }
     std::vector<std::size_t> positions;
     const std::size_t count = std::min(rules.size(), texts_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (keeps(i, filter) && anyTextContains(rules[i], normalizedQuery)) {
+            positions.push_back(i);
+        }
+    }
+    return positions;
+}
+
+std::vector<std::size_t> RuleSearchIndex::matches(const std::string& normalizedQuery,
+                                                  RuleFilter filter) const {
+    std::vector<std::size_t> positions;
     // Growing the list step by step copies it again and again; pages reserved and never
     // written cost nothing.
-    positions.reserve(count);
+    positions.reserve(texts_.size());
     // A query without NUL never spans the NUL after a text, so one scan of all texts
     // finds exactly the rules where one text contains it.
-    const bool hasNUL = normalizedQuery.find('\0') != std::string::npos;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (keeps(filter, rules[i]) &&
-            (normalizedQuery.empty() ||
-             (hasNUL ? anyTextContains(rules[i], normalizedQuery)
-                     : texts_[i].find(normalizedQuery) != std::string::npos))) {
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+        if (keeps(i, filter) &&
+            (normalizedQuery.empty() || texts_[i].find(normalizedQuery) != std::string::npos)) {
             positions.push_back(i);
         }
     }

@@ -37,14 +37,28 @@ public:
     // the index was built from.
     std::vector<std::size_t> matches(const std::vector<MemoryRule>& rules,
                                      const std::string& normalizedQuery, RuleFilter filter) const;
+    // The same from the index alone, on any thread, for a query without a NUL (one with a
+    // NUL is compared with each rule's texts one by one, which needs the rules).
+    std::vector<std::size_t> matches(const std::string& normalizedQuery, RuleFilter filter) const;
+    static bool needsRules(const std::string& normalizedQuery) {
+        return normalizedQuery.find('\0') != std::string::npos;
+    }
 
     std::size_t size() const { return texts_.size(); }
     const std::string& groupLabelPrefix() const { return groupLabelPrefix_; }
 
 private:
+    bool keeps(std::size_t position, RuleFilter filter) const;
+
     std::string groupLabelPrefix_;
     // Per rule, its lower-cased texts, each followed by a NUL.
     std::vector<std::string> texts_;
+    // Per rule, what the filters look at: its action and whether it is pinned.
+    struct Kind {
+        PanelActionType action;
+        bool isPinned;
+    };
+    std::vector<Kind> kinds_;
 };
 
 }  // namespace wayrune

@@ -12,12 +12,12 @@ RulesPageModel::RulesPageModel(SettingsPageContext context, RuleApplicationResol
     : context_(context), applications_(applications), probe_(probe) {
     rulesSubscription_ = context_.store.rules.subscribe([this](const std::vector<MemoryRule>&) {
         ++rulesGeneration_;
-        filtered_.reset();
+        isFilteredCurrent_ = false;
     });
 }
 
 void RulesPageModel::invalidate() {
-    filtered_.reset();
+    isFilteredCurrent_ = false;
     changed.emit();
 }
 
@@ -49,18 +49,75 @@ const RuleSearchIndex& RulesPageModel::searchIndex() const {
         store().releaseOffMainThread(std::move(replaced));
         indexedGeneration_ = rulesGeneration_;
         indexedLanguage_ = language;
-        filtered_.reset();
+        isFilteredCurrent_ = false;
     }
     return *index_;
 }
 
 const std::vector<std::size_t>& RulesPageModel::filteredRuleIndices() const {
     const RuleSearchIndex& index = searchIndex();
-    if (!filtered_) {
-        filtered_ = index.matches(store().rules.get(),
-                                  RuleSearchIndex::normalizedQuery(searchQuery_), filter_);
+    if (isFilteredCurrent_) {
+        return filtered_;
     }
-    return *filtered_;
+    std::string query = RuleSearchIndex::normalizedQuery(searchQuery_);
+    // The previous result stays meaningful only for the same list of rules.
+    const bool onWorker = store().worker() != nullptr && index.size() >= searchOnWorkerFrom &&
+                          filteredGeneration_ == rulesGeneration_ &&
+                          !RuleSearchIndex::needsRules(query);
+    if (onWorker) {
+        startWorkerSearch(std::move(query));
+        return filtered_;
+    }
+    filtered_ = index.matches(store().rules.get(), query, filter_);
+    filteredGeneration_ = rulesGeneration_;
+    isFilteredCurrent_ = true;
+    return filtered_;
+}
+
+void RulesPageModel::startWorkerSearch(std::string normalizedQuery) const {
+    wantedQuery_ = std::move(normalizedQuery);
+    wantedFilter_ = filter_;
+    if (!searching_) {
+        searching_ = true;
+        store().start(searchOnWorker(lifetime_, *store().worker(), store().mainLoop()));
+    }
+}
+
+Task<void> RulesPageModel::searchOnWorker(std::weak_ptr<bool> alive, WorkerExecutor& worker,
+                                          MainLoop& loop) const {
+    for (;;) {
+        // The task starts on the loop's next turn, and resumes there after each search.
+        if (alive.expired()) {
+            co_return;
+        }
+        const std::uint64_t generation = rulesGeneration_;
+        const std::shared_ptr<const RuleSearchIndex> index = index_;
+        const std::string query = wantedQuery_;
+        const RuleFilter filter = wantedFilter_;
+        auto job = [index, query, filter] { return index->matches(query, filter); };
+        std::vector<std::size_t> found = co_await worker.run(loop, job);
+        if (alive.expired()) {
+            co_return;
+        }
+        // Listed on the spot meanwhile (a new list of rules): nothing left to answer.
+        if (isFilteredCurrent_ || generation != rulesGeneration_) {
+            searching_ = false;
+            co_return;
+        }
+        if (index == index_ && query == RuleSearchIndex::normalizedQuery(searchQuery_) &&
+            filter == filter_) {
+            searching_ = false;
+            filtered_ = std::move(found);
+            filteredGeneration_ = generation;
+            isFilteredCurrent_ = true;
+            changed.emit();
+            co_return;
+        }
+        // Typed on while it searched: the newest text next.
+        searchIndex();
+        wantedQuery_ = RuleSearchIndex::normalizedQuery(searchQuery_);
+        wantedFilter_ = filter_;
+    }
 }
 
 std::vector<MemoryRule> RulesPageModel::filteredRules() const {

@@ -15,8 +15,10 @@
 #include "SettingsUI/Rules/RuleSearchIndex.hpp"
 #include "SettingsUI/Rules/RulesPageTexts.hpp"
 #include "WayruneCore/AppLocalization.hpp"
+#include "WayruneCore/Concurrency/MainLoop.hpp"
 #include "WayruneCore/Concurrency/Signal.hpp"
 #include "WayruneCore/Concurrency/Task.hpp"
+#include "WayruneCore/Concurrency/WorkerExecutor.hpp"
 #include "WayruneCore/FileSystemProbe.hpp"
 #include "WayruneCore/MemoryRule.hpp"
 #include "WayruneCore/RuleExportBundle.hpp"
@@ -52,8 +54,16 @@ public:
     RuleFilter filter() const { return filter_; }
     void setFilter(RuleFilter filter);
 
+    // Searching a list this long takes a frame or more: from then on a change of the
+    // search text or filter is searched on the store's worker, one search at a time, and
+    // the list keeps showing the previous result until the new one is there (`changed`
+    // fires then). A new list of rules is listed on the spot.
+    static constexpr std::size_t searchOnWorkerFrom = 100'000;
+
     // The positions in the store's `rules`, in its order, of the rules the list shows.
     const std::vector<std::size_t>& filteredRuleIndices() const;
+    // Whether the list shows an earlier result while the worker searches.
+    bool isSearching() const { return searching_; }
     // The index the list is searched with: the store's own when it prepared one for its
     // rules in the current language, else one built here.
     const RuleSearchIndex& searchIndex() const;
@@ -139,7 +149,20 @@ private:
     mutable std::shared_ptr<const RuleSearchIndex> index_;
     mutable std::uint64_t indexedGeneration_ = 0;
     mutable AppLanguage indexedLanguage_ = AppLanguage::system;
-    mutable std::optional<std::vector<std::size_t>> filtered_;
+    // What the list shows, the list of rules it was found in, and whether it answers the
+    // current search text and filter.
+    mutable std::vector<std::size_t> filtered_;
+    mutable std::uint64_t filteredGeneration_ = 0;
+    mutable bool isFilteredCurrent_ = false;
+    // The search running on the worker, if any, and what it is to answer when it ends.
+    void startWorkerSearch(std::string normalizedQuery) const;
+    Task<void> searchOnWorker(std::weak_ptr<bool> alive, WorkerExecutor& worker,
+                              MainLoop& loop) const;
+    mutable bool searching_ = false;
+    mutable std::string wantedQuery_;
+    mutable RuleFilter wantedFilter_ = RuleFilter::all;
+    // Held by the running search, which ends without effect once the page is gone.
+    std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
     std::uint64_t rulesGeneration_ = 1;
     Subscription rulesSubscription_;
 };

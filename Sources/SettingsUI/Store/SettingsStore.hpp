@@ -86,6 +86,8 @@ public:
     KeyValueStore& userDefaults() const { return userDefaults_; }
     WayruneUsageMetrics& usageMetrics() { return usageMetrics_; }
     MainLoop& mainLoop() const { return runtime_.loop; }
+    // Where long work of the store and its pages runs; none in some tests.
+    WorkerExecutor* worker() const { return runtime_.worker; }
     const WallClock& clock() const { return runtime_.clock; }
     const std::string& appVersion() const { return dependencies_.appVersion; }
     bool isStorageDegraded() const { return dependencies_.isStorageDegraded; }

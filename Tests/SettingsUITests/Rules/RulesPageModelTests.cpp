@@ -143,6 +143,51 @@ TEST_F(RulesReloadTest, AnOlderReloadPreparedLastNeverReplacesANewerOne) {
     EXPECT_TRUE(first.isDone() && second.isDone());
 }
 
+TEST_F(RulesReloadTest, ALongListIsSearchedOnTheWorkerShowingThePreviousResultMeanwhile) {
+    std::vector<MemoryRule> many;
+    for (std::size_t i = 0; i < RulesPageModel::searchOnWorkerFrom; ++i) {
+        many.push_back(makeRule(i + 1, ContextKey::domain("site" + std::to_string(i) + ".example"),
+                                i % 2 == 0 ? PanelActionType::open : PanelActionType::save, "/x"));
+    }
+    store.rules = std::move(many);
+    // A new list is listed on the spot.
+    EXPECT_EQ(page.filteredRuleIndices().size(), RulesPageModel::searchOnWorkerFrom);
+    EXPECT_EQ(worker.pendingCount(), 0U);
+    int redraws = 0;
+    auto counting = page.changed.subscribe([&] { ++redraws; });
+
+    page.setSearchQuery("SITE7.example");
+    EXPECT_EQ(page.filteredRuleIndices().size(), RulesPageModel::searchOnWorkerFrom)
+        << "the previous result while the worker searches";
+    EXPECT_TRUE(page.isSearching());
+    fixture.run();
+    page.setSearchQuery("site8.example");  // typed on before that search ended
+    page.setFilter(RuleFilter::open);
+    EXPECT_EQ(page.filteredRuleIndices().size(), RulesPageModel::searchOnWorkerFrom);
+    ASSERT_EQ(worker.pendingCount(), 1U) << "one search at a time";
+    redraws = 0;
+
+    worker.runOldest();
+    fixture.run();
+    EXPECT_EQ(redraws, 0) << "the answer to an older text is never shown";
+    ASSERT_EQ(worker.pendingCount(), 1U) << "the newest text is searched next";
+    worker.runOldest();
+    fixture.run();
+    EXPECT_EQ(redraws, 1);
+    EXPECT_FALSE(page.isSearching());
+    EXPECT_THAT(fixture.listedValues(), ElementsAre("site8.example"));
+
+    // A page closed while its search runs is left alone when the search ends.
+    page.setSearchQuery("site9");
+    page.filteredRuleIndices();
+    fixture.run();
+    ASSERT_EQ(worker.pendingCount(), 1U);
+    counting = {};
+    fixture.page.reset();
+    worker.runAll();
+    fixture.run();
+}
+
 TEST_F(RulesPageModelTest, TellsAnEmptyStoreFromASearchThatMatchesNothing) {
     EXPECT_EQ(page->emptyState(), std::nullopt);
     page->setSearchQuery("nothing like this");

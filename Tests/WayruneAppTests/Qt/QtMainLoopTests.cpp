@@ -73,12 +73,14 @@ TEST_F(QtMainLoopTest, PostsFromOtherThreadsRunOnTheMainThreadInEachThreadsOrder
 
 TEST_F(QtMainLoopTest, TimersRunByDueTimeAndACancelledOneNever) {
     std::vector<std::string> ran;
+    // Read before the timers start: read after, the setting up (slow on a loaded machine)
+    // would count against the 0.05 s the late timer waits.
+    const double start = loop.now();
     loop.after(0.05, [&] { ran.push_back("late"); });
     loop.after(0.01, [&] { ran.push_back("early"); });
     const auto cancelled = loop.after(0.02, [&] { ran.push_back("cancelled"); });
     loop.after(-1, [&] { ran.push_back("now"); });
     cancelled.cancel();
-    const double start = loop.now();
     ASSERT_TRUE(processEventsUntil([&] { return ran.size() == 3; }));
     EXPECT_THAT(ran, ElementsAre("now", "early", "late"));
     EXPECT_GE(loop.now() - start, 0.05);

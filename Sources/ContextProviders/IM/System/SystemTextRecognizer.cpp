@@ -7,68 +7,59 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 
+#include "ContextProviders/IM/System/RecognitionEnginePool.hpp"
 #include "WayruneCore/Unicode.hpp"
 
 namespace wayrune {
 
 namespace {
 
-using Engine = std::unique_ptr<tesseract::TessBaseAPI>;
 using EngineKey = std::pair<std::string, std::string>;  // data folder, languages
+using EnginePool = RecognitionEnginePool<EngineKey, tesseract::TessBaseAPI>;
 
-// Idle initialised engines, each used by at most one thread at a time. Never destroyed:
-// a capture abandoned on time-out may still be reading when the process exits.
-class EnginePool {
+EnginePool::Loaded loadEngine(const EngineKey& key) {
+    auto engine = std::make_unique<tesseract::TessBaseAPI>();
+    // tesseract's diagnostics would otherwise go to standard error for every image.
+    engine->SetVariable("debug_file", "/dev/null");
+    const char* folder = key.first.empty() ? nullptr : key.first.c_str();
+    if (engine->Init(folder, key.second.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+        return {nullptr, "tesseract has no language data for " + key.second +
+                             (folder ? " in " + key.first : std::string())};
+    }
+    // Sparse-text segmentation cuts a chat name of Chinese characters into pieces at
+    // its wider gaps; the automatic layout keeps each label of the strip one line.
+    engine->SetPageSegMode(tesseract::PSM_AUTO);
+    return {std::move(engine), std::nullopt};
+}
+
+// Initialised engines, one per data folder and languages (about 130 MB for Chinese and
+// English). Never destroyed: a capture abandoned on time-out may still be reading when
+// the process exits.
+EnginePool& enginePool() {
+    static EnginePool* pool = new EnginePool(loadEngine);
+    return *pool;
+}
+
+// An engine taken from the pool, given back cleared however the reading ends.
+class LentEngine {
 public:
-    static EnginePool& shared() {
-        static EnginePool* pool = new EnginePool;
-        return *pool;
+    LentEngine(EngineKey key, std::unique_ptr<tesseract::TessBaseAPI> engine)
+        : key_(std::move(key)), engine_(std::move(engine)) {}
+    LentEngine(const LentEngine&) = delete;
+    LentEngine& operator=(const LentEngine&) = delete;
+    ~LentEngine() {
+        engine_->Clear();
+        enginePool().giveBack(key_, std::move(engine_));
     }
-
-    // An idle engine for `key`, or a newly initialised one; nothing with an error when
-    // tesseract cannot load the languages.
-    std::pair<Engine, std::optional<std::string>> take(const EngineKey& key) {
-        {
-            std::lock_guard guard(lock);
-            if (const auto found = idle.find(key); found != idle.end()) {
-                Engine engine = std::move(found->second);
-                idle.erase(found);
-                return {std::move(engine), std::nullopt};
-            }
-        }
-        auto engine = std::make_unique<tesseract::TessBaseAPI>();
-        // tesseract's diagnostics would otherwise go to standard error for every image.
-        engine->SetVariable("debug_file", "/dev/null");
-        const char* folder = key.first.empty() ? nullptr : key.first.c_str();
-        if (engine->Init(folder, key.second.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
-            return {nullptr, "tesseract has no language data for " + key.second +
-                                 (folder ? " in " + key.first : std::string())};
-        }
-        // Sparse-text segmentation cuts a chat name of Chinese characters into pieces at
-        // its wider gaps; the automatic layout keeps each label of the strip one line.
-        engine->SetPageSegMode(tesseract::PSM_AUTO);
-        return {std::move(engine), std::nullopt};
-    }
-
-    // Keeps the engine for the next reading, unless enough are kept already: an engine
-    // holds its models (about 130 MB for Chinese and English), and overlapping captures
-    // are rare.
-    void giveBack(const EngineKey& key, Engine engine) {
-        engine->Clear();
-        std::lock_guard guard(lock);
-        if (idle.count(key) < maximumIdle)
-            idle.emplace(key, std::move(engine));
-    }
+    tesseract::TessBaseAPI& operator*() const { return *engine_; }
+    tesseract::TessBaseAPI* operator->() const { return engine_.get(); }
 
 private:
-    static constexpr std::size_t maximumIdle = 2;
-    std::mutex lock;
-    std::multimap<EngineKey, Engine> idle;
+    EngineKey key_;
+    std::unique_ptr<tesseract::TessBaseAPI> engine_;
 };
 
 // The image as 8-bit grey, which is what tesseract reads anyway.
@@ -152,9 +143,10 @@ SystemTextRecognizer::Result SystemTextRecognizer::recognize(
     if (const auto error = imageError(image))
         return {{}, error};
     const EngineKey key{dataPath_, *tesseract};
-    auto [engine, error] = EnginePool::shared().take(key);
-    if (!engine)
+    auto [taken, error] = enginePool().take(key);
+    if (!taken)
         return {{}, error};
+    const LentEngine engine(key, std::move(taken));
     const std::vector<std::uint8_t> grey = greyscale(image);
     engine->SetImage(grey.data(), image.width, image.height, 1, image.width);
     // A screen shows text at 96 dots per inch; without it tesseract guesses and warns.
@@ -164,7 +156,6 @@ SystemTextRecognizer::Result SystemTextRecognizer::recognize(
         result.error = "tesseract could not read the image";
     else
         result.observations = readLines(*engine, image.width, image.height);
-    EnginePool::shared().giveBack(key, std::move(engine));
     return result;
 }
 
