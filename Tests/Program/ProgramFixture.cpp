@@ -301,6 +301,29 @@ std::optional<std::string> ProgramFixture::gtk3FileName(AtspiNode dialog) {
     return content ? std::optional<std::string>(content->text) : std::nullopt;
 }
 
+std::optional<ScreenRect> ProgramFixture::frameAround(std::int32_t pid, AtspiNode window) {
+    std::optional<ScreenRect> frame;
+    const bool framed = waitFor(10, [&] {
+        const auto client = bus.extents(window);
+        if (!client)
+            return false;
+        // Around the window (GTK 3 gives the frame as its window's place), and no more
+        // than a window manager's borders wider.
+        for (const auto& candidate : desktoptest::framesOf(pid)) {
+            if (candidate.x <= client->x && candidate.y <= client->y &&
+                candidate.x + candidate.width >= client->x + client->width &&
+                candidate.y + candidate.height >= client->y + client->height &&
+                candidate.width <= client->width + 40 && candidate.height <= client->height + 80) {
+                frame = candidate;
+                return true;
+            }
+        }
+        return false;
+    });
+    EXPECT_TRUE(framed) << "the window manager does not frame the window";
+    return frame;
+}
+
 std::vector<ScreenRect> ProgramFixture::programWindows() const {
     return desktoptest::mappedWindowsOf(programPID());
 }
