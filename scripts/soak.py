@@ -3,9 +3,12 @@
 # shows it real dialogs one after another (zenity's GTK 3 Save and Open dialogs, GTK 4's
 # and Qt's own, each application with a desktop identity so that rules are learnt),
 # confirms and cancels them in turn, and every `--every` dialogs samples the program:
-# resident memory, processor time per dialog, threads, descriptors and the time from
-# starting the dialog's application to "Panel appeared". Ends non-zero when the program
-# crashes or a sanitizer reports anything.
+# resident memory, processor time per dialog, threads, descriptors, the time from
+# starting the dialog's application to "Panel appeared", and how many saves were learnt
+# and jumped to. Ends non-zero when the program crashes or a sanitizer reports anything.
+# GTK 4's and Qt's applications save as editors do, writing the file and running on for
+# a moment: the program learns from those. zenity quits with its dialog, which the
+# program takes for a cancel, so its dialogs are detected and answered but teach nothing.
 #
 # Run with Debian's /usr/bin/python3: its gi bindings are the ones that see libatspi.
 import argparse
@@ -21,7 +24,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 RETURN = 0xFF0D
 ESCAPE = 0xFF1B
@@ -101,17 +104,65 @@ def press(keysym):
     Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
 
 
+def find_button(pid, name):
+    """The showing push button called `name` in a window of process `pid`, or None."""
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        application = desktop.get_child_at_index(index)
+        try:
+            if application is None or application.get_process_id() != pid:
+                continue
+        except GLib.Error:
+            continue
+        pending = [application]
+        while pending:
+            node = pending.pop()
+            try:
+                if (node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == name and
+                        node.get_state_set().contains(Atspi.StateType.SHOWING)):
+                    return node
+                pending.extend(node.get_child_at_index(i)
+                               for i in range(min(node.get_child_count(), 256)))
+            except GLib.Error:
+                continue
+    return None
+
+
+def click(node):
+    # A user's click at the button's middle, through XTest as the keys are.
+    try:
+        box = node.get_extents(Atspi.CoordType.SCREEN)
+    except GLib.Error:
+        return False
+    if box.width <= 0 or box.height <= 0:
+        return False
+    Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+    return True
+
+
 def dialog_command(kind, folder, name, args):
+    # Each Save writes the chosen file, as an application does: the program takes a Save
+    # for confirmed only when the file appears.
     path = os.path.join(folder, name)
     if kind == "zenity-save":
-        return ["zenity", "--file-selection", "--save", f"--filename={path}"]
+        return ["/bin/sh", "-c",
+                'chosen=$(zenity --file-selection --save --filename="$1") && echo saved >"$chosen"',
+                "zenity-save", path]
     if kind == "zenity-open":
         return ["zenity", "--file-selection", f"--filename={os.path.join(folder, 'a.txt')}"]
     if kind == "gtk4-save":
-        return ["/usr/bin/python3", args.gtk4, "--save", "--dir", folder, "--file", name]
+        return ["/usr/bin/python3", args.gtk4, "--save", "--dir", folder, "--file", name,
+                "--write"]
     if kind == "qt-save":
-        return [args.qt, "--save", "--dir", folder, "--file", name]
-    return [args.qt, "--open", "--dir", folder, "--file", "a.txt"]
+        return [args.qt, "--save", "--dir", folder, "--file", name, "--write"]
+    return [args.qt, "--open", "--dir", folder, "--file", "a.txt", "--stay"]
+
+
+def saved_file(folders, name):
+    for folder in folders:
+        if os.path.exists(os.path.join(folder, name)):
+            return os.path.join(folder, name)
+    return None
 
 
 KINDS = ["zenity-save", "zenity-open", "gtk4-save", "qt-save", "qt-open"]
@@ -141,6 +192,9 @@ def sample(program, dialog, cpu_before, appeared):
         "appeared_ms": statistics.median(appeared) if appeared else float("nan"),
         "unseen": 0,
         "confirmed": 0,
+        "learnt": 0,
+        "jumped": 0,
+        "load": os.getloadavg()[0],  # the machine's, as figures on a shared one depend on it
     }
 
 
@@ -148,7 +202,8 @@ def show(row):
     return (f"dialog {row['dialog']:5d}: rss {row['rss_kb'] / 1024:7.1f} MB, "
             f"cpu/dialog {row['cpu_per_dialog_ms']:6.1f} ms, threads {row['threads']:3d}, "
             f"fds {row['fds']:4d}, appeared median {row['appeared_ms']:6.0f} ms, "
-            f"not seen {row['unseen']}, confirmed {row['confirmed']}")
+            f"not seen {row['unseen']}, confirmed {row['confirmed']}, "
+            f"learnt {row['learnt']}, jumped {row['jumped']}, load {row['load']:.0f}")
 
 
 def main():
@@ -161,6 +216,9 @@ def main():
     parser.add_argument("--idle", type=float, default=30)
     parser.add_argument("--log", required=True)
     args = parser.parse_args()
+    # SIGUSR1 ends the run after the dialog at hand, with the figures of what ran.
+    stop = []
+    signal.signal(signal.SIGUSR1, lambda *_: stop.append(True))
 
     # Folders of its own, whatever session it runs in: the desktop files and settings
     # below are nobody else's business.
@@ -193,18 +251,35 @@ def main():
     appeared = []
     unseen = 0
     confirmed = 0
+    lingering = []  # applications that saved and run on for a moment, as editors do
+    saved = []  # files saved by the dialogs, removed a few dialogs later
     cpu_before = program.cpu_seconds()
+    since_sample = program.size()
+    saved_in = {}  # kind → the folder its last save went to
+    missed = {kind: 0 for kind in KINDS}  # jumps expected in a row that did not come
+    jumping = set()  # kinds whose saves have been learnt and jumped to
     crashed = False
+    run_started = time.monotonic()
+    ran = 0
     for dialog in range(1, args.dialogs + 1):
+        if stop:
+            print(f"soak: stopped on request after {ran} dialogs", flush=True)
+            break
+        ran = dialog
         kind = KINDS[(dialog - 1) % len(KINDS)]
         # Five kinds, so each is confirmed one round and cancelled the next; the start
-        # folder changes every round, so that learnt rules jump.
+        # folder changes every other round, so that a learnt rule jumps before a
+        # confirmation as well as before a cancel.
         confirm = dialog % 2 == 1
-        folder = folders[((dialog - 1) // len(KINDS)) % 2]
+        folder = folders[((dialog - 1) // (2 * len(KINDS))) % 2]
+        name = f"soak-{dialog}.txt"
         offset = program.size()
         started = time.monotonic()
-        child = subprocess.Popen(dialog_command(kind, folder, f"soak-{dialog}.txt", args),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # What the application prints is the path it was given.
+        printed = os.path.join(work, "printed")
+        with open(printed, "wb") as output:
+            child = subprocess.Popen(dialog_command(kind, folder, name, args),
+                                     stdout=output, stderr=subprocess.DEVNULL)
         seen = wait_for(lambda: "Panel appeared" in program.text(offset) or not program.alive(),
                         20)
         if not program.alive():
@@ -214,35 +289,73 @@ def main():
             break
         if seen and "Panel appeared" in program.text(offset):
             appeared.append(1000 * (time.monotonic() - started))
-            # A jump of a learnt rule runs first (once anything was learnt at all); then
-            # the user answers the dialog.
-            if "saved=true" in program.text():
-                wait_for(lambda: "Auto-jump" in program.text(offset), 1.5, 0.02)
+            # Where this application saved last and the dialog opens elsewhere, a jump of
+            # the learnt rule runs first; then the user answers the dialog. (An
+            # application whose saves are never learnt stops being waited for.)
+            expected = kind in saved_in and saved_in[kind] != folder and missed[kind] < 3
+            if expected:
+                jumped = wait_for(lambda: "Auto-jump" in program.text(offset), 1.5, 0.02)
+                missed[kind] = 0 if jumped or kind in jumping else missed[kind] + 1
+                if jumped:
+                    jumping.add(kind)
         else:
             unseen += 1
-        press(RETURN if confirm else ESCAPE)
-        try:
-            child.wait(5)
-        except subprocess.TimeoutExpired:
+        # Qt's Open dialog is confirmed with its button: Return in its file list is taken
+        # for nothing by the program (no row is reported selected).
+        button = None
+        if confirm and kind == "qt-open":
+            wait_for(lambda: find_button(child.pid, "Open") is not None, 3, 0.05)
+            button = find_button(child.pid, "Open")
+        if not (button and click(button)):
+            press(RETURN if confirm else ESCAPE)
+        # Done when the application has ended or has been given a path (it goes on for a
+        # moment, as applications do).
+        answered = 2 if kind.endswith("open") else 5
+        if not wait_for(lambda: child.poll() is not None or os.path.getsize(printed) > 0,
+                        answered, 0.02):
             press(ESCAPE)  # an Open dialog whose selection the jump took away
-            try:
-                child.wait(5)
-            except subprocess.TimeoutExpired:
+            if not wait_for(lambda: child.poll() is not None, 5, 0.02):
                 child.kill()
                 child.wait()
-        confirmed += child.returncode == 0  # the dialog's application got a path
+        if kind.endswith("save") and os.path.getsize(printed) > 0:
+            wait_for(lambda: saved_file(folders, name), 1, 0.02)  # written once printed
+        path = saved_file(folders, name)
+        confirmed += child.poll() == 0 or os.path.getsize(printed) > 0  # it got a path
+        if child.poll() is None:
+            lingering.append(child)
+        lingering = [other for other in lingering if other.poll() is None]
+        if path:
+            saved.append(path)
+            saved_in[kind] = os.path.dirname(path)
+        # Kept until the program has long judged the save, then removed, so that the
+        # dialogs' folders do not grow over the run.
+        while len(saved) > 3:
+            os.remove(saved.pop(0))
         if dialog % args.every == 0:
             row = sample(program, dialog, cpu_before, appeared)
             row["unseen"] = unseen
             row["confirmed"] = confirmed
+            window = program.text(since_sample)
+            row["learnt"] = window.count("saved=true")
+            row["jumped"] = window.count("Auto-jump succeeded")
+            since_sample = program.size()
             confirmed = 0
             samples.append(row)
             print(show(row), flush=True)
             appeared = []
             unseen = 0
             cpu_before = program.cpu_seconds()
+    for other in lingering:
+        try:
+            other.wait(10)
+        except subprocess.TimeoutExpired:
+            other.kill()
+            other.wait()
     if not crashed:
         crashed = not program.alive()
+    run_seconds = time.monotonic() - run_started
+    print(f"{ran} dialogs in {run_seconds:.0f} s: {1000 * run_seconds / max(1, ran):.0f} ms "
+          "per dialog", flush=True)
 
     status = 0
     if crashed:

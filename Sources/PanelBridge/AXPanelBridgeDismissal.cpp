@@ -20,6 +20,9 @@ constexpr double fileListClickWindow = 2.0;
 // what the dialog was for, then tears itself down, and the workspace looks for its end
 // for up to 6 s after its last window went. A click or key explains it for that long.
 constexpr double endedProcessWindow = 7.0;
+// A panel service's dialog is watched this many times longer: Firefox, answered by the
+// desktop portal, wrote a page more than 4 s after the dialog went on a loaded machine.
+constexpr std::int64_t clientWriteFactor = 5;
 
 }  // namespace
 
@@ -105,6 +108,7 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel, bool processEnde
     probe.since = processEnded ? appearedAt : std::max(lastSeen - saveLeadTime, appearedAt);
     probe.client = panel.info.host.bundleID;
     probe.clickedSave = onConfirm;
+    probe.writtenByClient = panel.info.servicePID.has_value();
 
     emit(PanelEvent::awaitingSave(panel.info.id));
     // Stopped by the handler: no confirmation may follow, even when it started the bridge
@@ -138,6 +142,8 @@ Task<bool> AXPanelBridge::watchForSavedFile(std::weak_ptr<Anchor> anchor, MainLo
     std::int64_t checks = 1;
     if (const auto* bridge = bridgeOf(anchor))
         checks = std::max<std::int64_t>(1, bridge->tuningValues.saveConfirmChecks);
+    if (probe.writtenByClient)
+        checks *= clientWriteFactor;
     std::optional<double> previous;
     for (std::int64_t i = 0; i < checks; ++i) {
         const auto* bridge = bridgeOf(anchor);

@@ -1,10 +1,11 @@
 // A Qt application that shows Qt's own (non-native) file dialog, for the desktop tests:
 //   wayrune-qt-file-dialog --save|--open --dir <folder> [--file <name>] [--caption <text>]
-//                          [--write]
+//                          [--write] [--stay]
 // (Qt itself takes "-name" and "-title" on X11, hence the other option names.)
 // Prints the chosen path and exits 0 when the dialog is accepted, exits 1 when cancelled.
 // With --write it behaves like an editor: it writes the chosen file once the dialog has
-// closed and runs on for a moment before it quits.
+// closed and runs on for a moment before it quits. With --stay it only runs on, as an
+// application does that goes on working with the file it was given.
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QString name;
     QString title = "Qt Fixture";
     bool write = false;
+    bool stay = false;
     for (int i = 1; i < args.size(); ++i) {
         const auto& arg = args[i];
         if (arg == "--save") {
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
             name = args[++i];
         } else if (arg == "--write") {
             write = true;
+        } else if (arg == "--stay") {
+            stay = true;
         } else if (arg == "--caption" && i + 1 < args.size()) {
             title = args[++i];
         }
@@ -45,14 +49,16 @@ int main(int argc, char** argv) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return 1;
     const QString chosen = dialog.selectedFiles().first();
-    QTextStream(stdout) << chosen << "\n";
-    if (!write)
+    QTextStream(stdout) << chosen << Qt::endl;
+    if (!write && !stay)
         return 0;
-    QFile file(chosen);
-    if (!file.open(QIODevice::WriteOnly))
-        return 2;
-    file.write("saved\n");
-    file.close();
+    if (write) {
+        QFile file(chosen);
+        if (!file.open(QIODevice::WriteOnly))
+            return 2;
+        file.write("saved\n");
+        file.close();
+    }
     QTimer::singleShot(1500, &app, &QApplication::quit);
     return app.exec();
 }

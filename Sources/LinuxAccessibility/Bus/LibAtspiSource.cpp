@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -60,6 +61,10 @@ std::map<std::string, std::string> takeTable(GHashTable* table) {
     g_hash_table_unref(table);
     return result;
 }
+
+struct EventRelease {
+    void operator()(::AtspiEvent* event) const { g_boxed_free(ATSPI_TYPE_EVENT, event); }
+};
 
 // The deadline of every request, as last given to the library.
 int requestTimeout = LibAtspiSource::defaultRequestTimeoutMilliseconds;
@@ -394,6 +399,9 @@ struct LibAtspiSource::Impl {
 };
 
 void LibAtspiSource::Impl::onEvent(::AtspiEvent* event, void* data) {
+    // Every listener is handed a copy of the event of its own, holding its source, its
+    // object and its rectangle: kept, it would keep all of them for good.
+    const std::unique_ptr<::AtspiEvent, EventRelease> owned(event);
     auto* self = static_cast<Impl*>(data);
     if (!event || !event->source || !event->type || !self->handler)
         return;
