@@ -177,8 +177,8 @@ public:
     void resolveDismissal(const TrackedPanel& panel);
     // Emits `dismissed` with the dialog's last known folder; nothing while stopped.
     void finishDismissal(const TrackedPanel& panel, bool confirmed);
-    // Inspects the probe's folder up to `saveConfirmChecks` times, `saveConfirmInterval`
-    // apart; true as soon as a matching file is there. False when `token` is cancelled or
+    // Inspects the probe's folder up to `saveConfirmChecks` times (five times as many for
+    // a panel service's dialog), `saveConfirmInterval` apart; true as soon as a matching file is there. False when `token` is cancelled or
     // the bridge stops or goes meanwhile.
     Task<bool> savedFileAppeared(SaveProbe probe, CancelToken token = {});
     static bool filenameMatchesSavedEntry(std::string_view expected, std::string_view candidate) {

@@ -16,6 +16,9 @@ constexpr double saveLeadTime = 0.75;
 // A double-clicked file closes an Open dialog once the application has taken in the
 // choice, which a busy one takes longer to do than a button's click.
 constexpr double fileListClickWindow = 2.0;
+// A panel service's dialog is watched this many times longer: Firefox, answered by the
+// desktop portal, wrote a page more than 4 s after the dialog went on a loaded machine.
+constexpr std::int64_t clientWriteFactor = 5;
 
 }  // namespace
 
@@ -80,6 +83,7 @@ void AXPanelBridge::resolveDismissal(const TrackedPanel& panel) {
     probe.since = std::max(clock.now() - saveLeadTime, appearedAt);
     probe.client = panel.info.host.bundleID;
     probe.clickedSave = onConfirm;
+    probe.writtenByClient = panel.info.servicePID.has_value();
 
     emit(PanelEvent::awaitingSave(panel.info.id));
     // Stopped by the handler: no confirmation may follow, even when it started the bridge
@@ -112,6 +116,8 @@ Task<bool> AXPanelBridge::watchForSavedFile(std::weak_ptr<Anchor> anchor, MainLo
     std::int64_t checks = 1;
     if (const auto* bridge = bridgeOf(anchor))
         checks = std::max<std::int64_t>(1, bridge->tuningValues.saveConfirmChecks);
+    if (probe.writtenByClient)
+        checks *= clientWriteFactor;
     std::optional<double> previous;
     for (std::int64_t i = 0; i < checks; ++i) {
         const auto* bridge = bridgeOf(anchor);

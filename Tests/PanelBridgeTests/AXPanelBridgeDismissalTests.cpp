@@ -179,6 +179,23 @@ TEST_F(DismissalTest, SaveIsNotConfirmedAfterEightLooksAtAnUnchangedFolder) {
                                     PanelEvent::dismissed(id, false, folders.path("Start"))));
 }
 
+// A desktop portal's dialog: the browser that asked for it writes the file once the
+// portal has answered, seconds later on a loaded machine.
+TEST_F(DismissalTest, APanelServicesSaveIsConfirmedByAFileItsApplicationWritesLater) {
+    const auto service = launchService();
+    d = dialog(service, {.folder = folders.path("Start"), .filename = "notes.txt"});
+    start();
+    id = onlyAppearedID();
+    events.clear();
+    close();
+    loop.advance(6.0);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+    writeFile(folders.path("Start"), "notes.txt");
+    loop.advance(0.5);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, true, folders.path("Start"))));
+}
+
 TEST_F(DismissalTest, StopWhileWaitingForTheSavedFileEmitsNothingForIt) {
     show({.folder = folders.path("Start"), .filename = "notes.txt"});
     close();

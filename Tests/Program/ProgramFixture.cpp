@@ -183,16 +183,17 @@ std::vector<StoredRule> ProgramFixture::storedRules() const {
     }
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT source_type, value, action, folder_path FROM memory_rules "
-                           "ORDER BY created_at",
-                           -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT source_type, value, action, folder_path, scope FROM memory_rules "
+            "ORDER BY created_at",
+            -1, &statement, nullptr) == SQLITE_OK) {
         const auto column = [&](int index) {
             const auto* text = sqlite3_column_text(statement, index);
             return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
         };
         while (sqlite3_step(statement) == SQLITE_ROW)
-            rules.push_back({column(0), column(1), column(2), column(3)});
+            rules.push_back({column(0), column(1), column(2), column(3), column(4)});
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);

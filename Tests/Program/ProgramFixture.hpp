@@ -26,6 +26,7 @@ struct StoredRule {
     std::string value;
     std::string action;
     std::string folderPath;
+    std::string scope;  // the application a rule of one application's is for
 };
 
 // The built program, started as a user starts it, in the virtual session of
