@@ -16,8 +16,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 bash scripts/setup-app.sh
 if [ ! -x "$app" ]; then
-  echo "Building Wayrune (about 300 source files): the first build takes several minutes;"
-  echo "later runs rebuild only what changed."
+  echo "Building Wayrune (about 300 source files): the first build takes about a quarter of"
+  echo "an hour, less on an idle machine; later runs rebuild only what changed."
 fi
 cmake --preset app
 cmake --build --preset app --target wayrune

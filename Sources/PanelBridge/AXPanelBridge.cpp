@@ -278,9 +278,9 @@ void AXPanelBridge::processTerminated(std::int32_t pid) {
         unobserveElement(panel.filenameNode, panel.pid);
         if (!running || runs != run)
             continue;  // stopped by the handler: nothing more for this run's dialogs
-        undo.remove(panel.info.id);
-        jumps.erase(panel.info.id);
-        emit(PanelEvent::dismissed(panel.info.id, false, panel.knownDirectory));
+        // Applications quit right after their dialog's work as often as they quit over
+        // an open dialog: each is judged by what the user did, as a closed one is.
+        resolveDismissal(panel, true);
     }
     refreshObservations();
     scheduleRescan();

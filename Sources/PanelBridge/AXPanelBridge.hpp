@@ -173,12 +173,14 @@ public:
     // ---- Dismissal ---------------------------------------------------------------------
 
     // Decides how a vanished dialog ended: `dismissed` at once, or `awaitingSave` and a
-    // save confirmation that emits `dismissed` later. Nothing while stopped.
-    void resolveDismissal(const TrackedPanel& panel);
+    // save confirmation that emits `dismissed` later. Nothing while stopped. When its
+    // process ended with it, the user's own click on the accept button or confirm key
+    // decides, since an application that quits may never write the file.
+    void resolveDismissal(const TrackedPanel& panel, bool processEnded = false);
     // Emits `dismissed` with the dialog's last known folder; nothing while stopped.
     void finishDismissal(const TrackedPanel& panel, bool confirmed);
-    // Inspects the probe's folder up to `saveConfirmChecks` times, `saveConfirmInterval`
-    // apart; true as soon as a matching file is there. False when `token` is cancelled or
+    // Inspects the probe's folder up to `saveConfirmChecks` times (five times as many for
+    // a panel service's dialog), `saveConfirmInterval` apart; true as soon as a matching file is there. False when `token` is cancelled or
     // the bridge stops or goes meanwhile.
     Task<bool> savedFileAppeared(SaveProbe probe, CancelToken token = {});
     static bool filenameMatchesSavedEntry(std::string_view expected, std::string_view candidate) {
@@ -192,7 +194,7 @@ public:
 
     // One Accessibility notification of a watched process.
     void handleObservation(const AXObservedEvent& event);
-    // A process quit: its dialogs end with `dismissed` (not confirmed).
+    // A process quit: its dialogs end as dialogs that closed with it.
     void processTerminated(std::int32_t pid);
     // Observes the processes that should be watched and stops observing the others.
     void refreshObservations();
@@ -223,7 +225,8 @@ private:
                                         CancelToken token);
     static Task<void> runDismissal(std::weak_ptr<Anchor> anchor,
                                    std::shared_ptr<BridgeCleanupBox> box, TrackedPanel panel,
-                                   SaveProbe probe, CancelToken token, std::uint64_t serial);
+                                   SaveProbe probe, CancelToken token, std::uint64_t serial,
+                                   bool userConfirmed);
 
     // Whether a changed value is a text the user may have typed: a text field of a dialog's
     // process, its name field only once it holds another name than the dialog came up with.

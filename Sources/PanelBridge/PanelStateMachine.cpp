@@ -78,6 +78,7 @@ PanelStateMachine::ApplyResult PanelStateMachine::apply(const std::vector<Detect
                 panel.fileListFrames = found.fileListFrames;
             if (found.mirrorKey)
                 panel.mirrorKey = found.mirrorKey;
+            panel.lastSeenAt = now;
             continue;
         }
 
@@ -106,6 +107,7 @@ PanelStateMachine::ApplyResult PanelStateMachine::apply(const std::vector<Detect
         panel.fileListFrames = found.fileListFrames;
         panel.knownDirectory = found.directory;
         panel.mirrorKey = found.mirrorKey;
+        panel.lastSeenAt = now;
         panels.emplace(found.key, std::move(panel));
         result.events.push_back(PanelEvent::appeared(std::move(info)));
     }

@@ -58,6 +58,9 @@ struct TrackedPanel {
     std::vector<AXRect> fileListFrames;
     std::optional<std::string> knownDirectory;
     std::optional<AXNodeRef> mirrorKey;
+    // When a pass last found it (seconds since 1970): a dialog may be seen to go only a
+    // while after it went, when passes wait for a jump or a busy application.
+    double lastSeenAt = 0;
 
     bool operator==(const TrackedPanel&) const = default;
 };

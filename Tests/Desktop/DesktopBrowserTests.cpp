@@ -3,6 +3,7 @@
 // its browser with a fresh profile in the run's HOME; every wait has a deadline.
 #include <unistd.h>
 
+#include "Browsers.hpp"
 #include "ContextCaptureFixture.hpp"
 #include "ContextProviders/Browser/BrowserContextProvider.hpp"
 #include "Support/Updates/LoopbackHTTPServer.hpp"
@@ -26,50 +27,6 @@ constexpr double settle = 0.6;
 constexpr const char* pagePath = "/docs/guide.html";
 constexpr const char* pageTitle = "Wayrune docs";
 
-bool installed(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const auto end = std::min(folders.find(':', start), folders.size());
-        const auto candidate = fs::path(folders.substr(start, end - start)) / program;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Preferences of a profile that opens straight on the given page: no first-run pages, no
-// default-browser question, no telemetry, no updates and nothing fetched from the network.
-constexpr const char* firefoxPreferences = R"(
-user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.startup.homepage_override.mstone", "ignore");
-user_pref("startup.homepage_welcome_url", "");
-user_pref("startup.homepage_welcome_url.additional", "");
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("trailhead.firstrun.didSeeAboutWelcome", true);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("datareporting.healthreport.uploadEnabled", false);
-user_pref("toolkit.telemetry.enabled", false);
-user_pref("toolkit.telemetry.unified", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("app.update.auto", false);
-user_pref("app.update.disabledForTesting", true);
-user_pref("app.normandy.enabled", false);
-user_pref("extensions.update.enabled", false);
-user_pref("browser.safebrowsing.malware.enabled", false);
-user_pref("browser.safebrowsing.phishing.enabled", false);
-user_pref("browser.safebrowsing.downloads.enabled", false);
-user_pref("network.captive-portal-service.enabled", false);
-user_pref("network.connectivity-service.enabled", false);
-user_pref("browser.region.update.enabled", false);
-user_pref("browser.newtabpage.activity-stream.feeds.topsites", false);
-user_pref("browser.newtabpage.activity-stream.feeds.section.topstories", false);
-user_pref("browser.tabs.warnOnClose", false);
-user_pref("browser.sessionstore.resume_from_crash", false);
-)";
-
 struct DesktopBrowserTest : ContextCaptureFixture {
     LoopbackHTTPServer server;
 
@@ -85,10 +42,10 @@ struct DesktopBrowserTest : ContextCaptureFixture {
         server.answer("/favicon.ico", {404, closing, "", "text/plain"});
     }
 
-    Fixture& launchFirefox(const std::vector<std::string>& arguments) {
+    Fixture& launchFirefox(const std::vector<std::string>& arguments,
+                           const std::string& preferences = {}) {
         const auto profile = work / "firefox-profile";
-        fs::create_directories(profile);
-        std::ofstream(profile / "user.js") << firefoxPreferences;
+        writeFirefoxProfile(profile, preferences);
         // Gecko puts its tree on the bus only when told that assistive technology is on.
         std::vector<std::string> command{"env",      "GNOME_ACCESSIBILITY=1", "firefox-esr",
                                          "-profile", profile.string(),        "-no-remote"};
@@ -229,6 +186,24 @@ TEST_F(DesktopFirefoxTest, SiteIsReadBehindItsOpenDialog) {
     EXPECT_EQ(snapshot->url, server.url(pagePath));
 }
 
+// Firefox's own GTK dialog, as where the desktop has no portal: a window of the browser's
+// process in front of the page.
+TEST_F(DesktopFirefoxTest, SiteIsReadBehindItsOwnSaveDialog) {
+    auto& firefox = launchFirefox({server.url(pagePath)},
+                                  "user_pref(\"widget.use-xdg-desktop-portal.file-picker\", 0);\n");
+    ASSERT_TRUE(hostShowingThePage(firefox));
+
+    ASSERT_TRUE(pressKeys({"Control_L", "s"}));
+    ASSERT_TRUE(waitForEvent<PanelEvent::Appeared>(dialogDeadline));
+    const auto panel = eventsOf<PanelEvent::Appeared>().front().panel;
+    EXPECT_EQ(panel.host.pid, firefox.processID());
+    EXPECT_FALSE(panel.servicePID) << "whose dialog it is";
+
+    const auto snapshot = capture(panel.host);
+    ASSERT_NO_FATAL_FAILURE(expectThePageSite(snapshot));
+    EXPECT_EQ(snapshot->url, server.url(pagePath));
+}
+
 TEST_F(DesktopFirefoxTest, PrivateWindowIsPrivateAndNeverLearned) {
     auto& firefox = launchFirefox({"-private-window", server.url(pagePath)});
     const auto host = hostShowingThePage(firefox);
@@ -263,15 +238,6 @@ TEST_F(DesktopChromiumTest, SiteIsReadBehindItsOpenDialog) {
     const auto snapshot = capture(panel.host);
     ASSERT_NO_FATAL_FAILURE(expectThePageSite(snapshot));
     EXPECT_EQ(snapshot->url, server.url(pagePath));
-}
-
-// Whether the session bus can start the desktop portal: Chromium then shows its file
-// chooser through it, a GTK dialog of the portal's process.
-bool desktopPortalAvailable() {
-    return std::system(
-               "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
-               "/org/freedesktop/DBus org.freedesktop.DBus.ListActivatableNames "
-               "2>/dev/null | grep -q '\"org.freedesktop.portal.Desktop\"'") == 0;
 }
 
 // The paths of the files in the test's folder, the browser's profile left out.

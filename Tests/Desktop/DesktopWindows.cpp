@@ -105,19 +105,19 @@ std::vector<ScreenRect> mappedWindowsOf(std::int32_t pid) {
     return found;
 }
 
-std::optional<ScreenRect> frameWindowOf(std::int32_t pid) {
+std::vector<ScreenRect> framesOf(std::int32_t pid) {
+    std::vector<ScreenRect> frames;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
-        return std::nullopt;
+        return frames;
     const auto root = DefaultRootWindow(display);
     unsigned long windows[256];
     unsigned long count = 256;
     firstValue(display, root, XInternAtom(display, "_NET_CLIENT_LIST", False), windows, &count);
     const Atom wmPID = XInternAtom(display, "_NET_WM_PID", False);
     const Atom extentsAtom = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    std::optional<ScreenRect> frame;
     // The list is in the order the windows were mapped: the newest last.
-    for (unsigned long i = count; i-- > 0 && !frame;) {
+    for (unsigned long i = 0; i < count; ++i) {
         if (firstValue(display, windows[i], wmPID) != static_cast<unsigned long>(pid))
             continue;
         XWindowAttributes attributes;
@@ -128,19 +128,25 @@ std::optional<ScreenRect> frameWindowOf(std::int32_t pid) {
             !XTranslateCoordinates(display, windows[i], root, 0, 0, &x, &y, &child)) {
             continue;
         }
-        frame = ScreenRect{x, y, attributes.width, attributes.height};
+        ScreenRect frame{x, y, attributes.width, attributes.height};
         unsigned long extents[4] = {0, 0, 0, 0};  // left, right, top, bottom
         unsigned long items = 4;
         firstValue(display, windows[i], extentsAtom, extents, &items);
         if (items == 4) {
-            frame->x -= static_cast<int>(extents[0]);
-            frame->y -= static_cast<int>(extents[2]);
-            frame->width += static_cast<int>(extents[0] + extents[1]);
-            frame->height += static_cast<int>(extents[2] + extents[3]);
+            frame.x -= static_cast<int>(extents[0]);
+            frame.y -= static_cast<int>(extents[2]);
+            frame.width += static_cast<int>(extents[0] + extents[1]);
+            frame.height += static_cast<int>(extents[2] + extents[3]);
         }
+        frames.push_back(frame);
     }
     XCloseDisplay(display);
-    return frame;
+    return frames;
+}
+
+std::optional<ScreenRect> frameWindowOf(std::int32_t pid) {
+    const auto frames = framesOf(pid);
+    return frames.empty() ? std::nullopt : std::optional<ScreenRect>(frames.back());
 }
 
 bool moveNewestWindowOf(std::int32_t pid, int x, int y) {

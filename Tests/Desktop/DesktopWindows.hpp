@@ -29,6 +29,9 @@ std::vector<ScreenRect> mappedWindowsOf(std::int32_t pid);
 // _NET_FRAME_EXTENTS.
 std::optional<ScreenRect> frameWindowOf(std::int32_t pid);
 
+// The frames of every managed window of the process, the oldest first.
+std::vector<ScreenRect> framesOf(std::int32_t pid);
+
 // Asks the window manager to move the process's newest managed window so that its frame's
 // top-left corner is at (x, y), as a user's drag does (_NET_MOVERESIZE_WINDOW); false
 // without a display or such a window.

@@ -112,6 +112,112 @@ const ImmediateCase immediateCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ImmediateDismissalTest, ::testing::ValuesIn(immediateCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Applications that quit together with their dialog: what the user did last decides, since
+// a chooser that prints the chosen path for its caller writes no file, and an editor may
+// leave the bus before the dialog's window is seen to go.
+struct EndedProcessCase {
+    const char* name;
+    DialogSpec shape;
+    std::function<void(DismissalTest&)> user;
+    bool confirmed;
+};
+
+struct EndedProcessDismissalTest : DismissalTest,
+                                   ::testing::WithParamInterface<EndedProcessCase> {};
+
+TEST_P(EndedProcessDismissalTest, TheUsersLastActionDecides) {
+    auto shape = GetParam().shape;
+    shape.folder = folders.path("Start");
+    show(shape);
+    GetParam().user(*this);
+    // Noticed a while after the click or key, as a busy session reports it.
+    loop.advance(1.0);
+    world.terminate(editor);
+    loop.advance(0.05);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::dismissed(id, GetParam().confirmed, shape.folder)));
+}
+
+const EndedProcessCase endedProcessCases[] = {
+    {"SaveClickedOnSave", {.folder = "start", .filename = "notes.txt"}, clickConfirm, true},
+    {"SaveWithReturn",
+     {.folder = "start", .filename = "notes.txt"},
+     [](DismissalTest& t) { t.world.userPressKey(KeyCode::returnKey); },
+     true},
+    {"SaveClickedOnCancel",
+     {.folder = "start", .filename = "notes.txt"},
+     [](DismissalTest& t) { t.world.userClick(t.centre(t.d.cancel)); },
+     false},
+    {"SaveReturnThenEscape",
+     {.folder = "start", .filename = "notes.txt"},
+     [](DismissalTest& t) {
+         t.world.userPressKey(KeyCode::returnKey);
+         t.loop.advance(0.1);
+         t.world.userPressKey(KeyCode::escape);
+     },
+     false},
+    {"SaveWithAPathTypedAsName",
+     {.folder = "start", .filename = "sub/notes.txt"},
+     clickConfirm,
+     false},
+    {"OpenClickedOnOpen", {.save = false, .folder = "start"}, clickConfirm, true},
+    {"OpenLeftWithASelection", {.save = false, .folder = "start"}, selectTwo, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndedProcessDismissalTest, ::testing::ValuesIn(endedProcessCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Quit over a Save dialog with no click or key of the user's: a file written meanwhile
+// still says it was saved.
+TEST_F(DismissalTest, AnEndedProcessesSaveIsConfirmedByItsFile) {
+    show({.folder = folders.path("Start"), .filename = "report.txt"});
+    world.terminate(editor);
+    loop.advance(0.05);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+    writeFile(folders.path("Start"), "report.txt");
+    loop.advance(1.0);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, true, folders.path("Start"))));
+}
+
+// The dialog is seen to close first, and its application quits while the folder is watched.
+TEST_F(DismissalTest, ASaveConfirmedByTheUserWhoseProcessThenQuitsNeedsNoFile) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    world.userPressKey(KeyCode::returnKey);
+    close();
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+    world.terminate(editor);
+    loop.advance(5);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, true, folders.path("Start"))));
+}
+
+TEST_F(DismissalTest, ASaveWhoseProcessRunsOnIsConfirmedOnlyByItsFile) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    clickConfirm(*this);
+    close();
+    loop.advance(5);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, false, folders.path("Start"))));
+}
+
+// The application saves and shows its next dialog at once, and the pass that misses this one
+// comes a second later (passes wait while a jump into the next dialog runs): the file was
+// written after the dialog was last seen, so it is this Save's.
+TEST_F(DismissalTest, ASaveSeenToGoLateIsConfirmedByTheFileWrittenAsItWent) {
+    show({.folder = folders.path("Start"), .filename = "notes.txt"});
+    const Uuid other = *Uuid::fromText("00000000-0000-4000-8000-000000000001");
+    bridge->jumpsInProgress().insert(other);
+    world.remove(d.root);
+    writeFile(folders.path("Start"), "notes.txt");
+    loop.advance(1.0);
+    EXPECT_TRUE(events.empty());
+    bridge->jumpsInProgress().erase(other);
+    loop.advance(0.6);
+    loop.advance(1.0);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, true, folders.path("Start"))));
+}
+
 TEST_F(DismissalTest, SaveIsConfirmedWhenTheFileAppearsAfterTheDialogClosed) {
     show({.folder = folders.path("Start"), .filename = "notes.txt"});
     close();
@@ -177,6 +283,23 @@ TEST_F(DismissalTest, SaveIsNotConfirmedAfterEightLooksAtAnUnchangedFolder) {
     loop.advance(0.2);
     EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
                                     PanelEvent::dismissed(id, false, folders.path("Start"))));
+}
+
+// A desktop portal's dialog: the browser that asked for it writes the file once the
+// portal has answered, seconds later on a loaded machine.
+TEST_F(DismissalTest, APanelServicesSaveIsConfirmedByAFileItsApplicationWritesLater) {
+    const auto service = launchService();
+    d = dialog(service, {.folder = folders.path("Start"), .filename = "notes.txt"});
+    start();
+    id = onlyAppearedID();
+    events.clear();
+    close();
+    loop.advance(6.0);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id)));
+    writeFile(folders.path("Start"), "notes.txt");
+    loop.advance(0.5);
+    EXPECT_THAT(events, ElementsAre(PanelEvent::awaitingSave(id),
+                                    PanelEvent::dismissed(id, true, folders.path("Start"))));
 }
 
 TEST_F(DismissalTest, StopWhileWaitingForTheSavedFileEmitsNothingForIt) {

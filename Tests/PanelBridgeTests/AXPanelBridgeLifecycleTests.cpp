@@ -162,6 +162,8 @@ TEST_F(LifecycleTest, NotificationsFromADialogUnderAJumpAreIgnoredEntirely) {
     bridge->jumpsInProgress().clear();
 }
 
+// Nobody confirmed either dialog: the Open is dismissed at once, the Save once no file
+// has appeared for it.
 TEST_F(LifecycleTest, AQuittingHostDismissesItsDialogsUnconfirmedThenRescansOnce) {
     const auto window = documentWindow(editor);
     dialog(editor, {.folder = folders.path("Start"), .frame = {200, 100, 800, 500}});
@@ -175,15 +177,20 @@ TEST_F(LifecycleTest, AQuittingHostDismissesItsDialogsUnconfirmedThenRescansOnce
     events.clear();
 
     bridge->processTerminated(editor);
+    EXPECT_TRUE(bridge->cleanupBox().hasDebounceTimer());
+    EXPECT_TRUE(bridge->activePanels().empty());
+    world.terminate(editor);
+    loop.advance(5);
 
     // Both appeared in one pass, so either may come first.
+    const auto& save =
+        appeared[0].panel.action == PanelActionType::save ? appeared[0] : appeared[1];
     EXPECT_THAT(events, ::testing::UnorderedElementsAre(
+                            PanelEvent::awaitingSave(save.panel.id),
                             PanelEvent::dismissed(appeared[0].panel.id, false,
                                                   appeared[0].panel.currentDirectory),
                             PanelEvent::dismissed(appeared[1].panel.id, false,
                                                   appeared[1].panel.currentDirectory)));
-    EXPECT_TRUE(bridge->cleanupBox().hasDebounceTimer());
-    EXPECT_TRUE(bridge->activePanels().empty());
 }
 
 TEST_F(LifecycleTest, StopEmitsNothingAndAStartReportsTheDialogsAgain) {

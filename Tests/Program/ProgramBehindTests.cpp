@@ -49,7 +49,7 @@ TEST_F(ProgramBehind, ADialogOpenedBehindTheActiveWindowIsJumpedOnceTheUserActiv
         << "the window manager gave the dialog the focus; nothing is behind";
 
     // The user clicks the dialog's title bar.
-    const auto frame = desktoptest::frameWindowOf(editor.processID());
+    const auto frame = frameAround(editor.processID(), dialog);
     ASSERT_TRUE(frame);
     ASSERT_TRUE(desktoptest::clickAt(frame->x + frame->width / 2, frame->y + 6));
     EXPECT_TRUE(waitFor(15,

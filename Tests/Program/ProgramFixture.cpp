@@ -14,6 +14,9 @@
 
 #include "DesktopInput.hpp"
 #include "LinuxAccessibility/Bus/AtspiTreeDump.hpp"
+#include "MemoryEngine/MemoryStore.hpp"
+#include "WayruneCore/Concurrency/Clock.hpp"
+#include "WayruneCore/Uuid.hpp"
 
 extern char** environ;
 
@@ -171,6 +174,16 @@ bool ProgramFixture::waitFor(double seconds, const std::function<bool()>& done) 
     return true;
 }
 
+void ProgramFixture::remember(const fs::path& folder, const std::string& application) {
+    const auto database = programHome / "data" / "Wayrune" / "memory.sqlite";
+    fs::create_directories(database.parent_path());
+    const SystemWallClock clock;
+    SystemUuidGenerator uuids;
+    MemoryStore store("file://" + database.string(), {clock, uuids});
+    store.pinFolder(folder.string(), ContextKey::app(application, AppCategory::other),
+                    PanelActionType::save);
+}
+
 std::vector<StoredRule> ProgramFixture::storedRules() const {
     std::vector<StoredRule> rules;
     const auto database = programHome / "data" / "Wayrune" / "memory.sqlite";
@@ -183,16 +196,17 @@ std::vector<StoredRule> ProgramFixture::storedRules() const {
     }
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT source_type, value, action, folder_path FROM memory_rules "
-                           "ORDER BY created_at",
-                           -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT source_type, value, action, folder_path, scope FROM memory_rules "
+            "ORDER BY created_at",
+            -1, &statement, nullptr) == SQLITE_OK) {
         const auto column = [&](int index) {
             const auto* text = sqlite3_column_text(statement, index);
             return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
         };
         while (sqlite3_step(statement) == SQLITE_ROW)
-            rules.push_back({column(0), column(1), column(2), column(3)});
+            rules.push_back({column(0), column(1), column(2), column(3), column(4)});
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -299,6 +313,29 @@ std::optional<std::string> ProgramFixture::gtk3FileName(AtspiNode dialog) {
         return std::nullopt;
     const auto content = bus.text(field);
     return content ? std::optional<std::string>(content->text) : std::nullopt;
+}
+
+std::optional<ScreenRect> ProgramFixture::frameAround(std::int32_t pid, AtspiNode window) {
+    std::optional<ScreenRect> frame;
+    const bool framed = waitFor(10, [&] {
+        const auto client = bus.extents(window);
+        if (!client)
+            return false;
+        // Around the window (GTK 3 gives the frame as its window's place), and no more
+        // than a window manager's borders wider.
+        for (const auto& candidate : desktoptest::framesOf(pid)) {
+            if (candidate.x <= client->x && candidate.y <= client->y &&
+                candidate.x + candidate.width >= client->x + client->width &&
+                candidate.y + candidate.height >= client->y + client->height &&
+                candidate.width <= client->width + 40 && candidate.height <= client->height + 80) {
+                frame = candidate;
+                return true;
+            }
+        }
+        return false;
+    });
+    EXPECT_TRUE(framed) << "the window manager does not frame the window";
+    return frame;
 }
 
 std::vector<ScreenRect> ProgramFixture::programWindows() const {

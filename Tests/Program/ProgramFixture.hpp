@@ -26,6 +26,7 @@ struct StoredRule {
     std::string value;
     std::string action;
     std::string folderPath;
+    std::string scope;  // the application a rule of one application's is for
 };
 
 // The built program, started as a user starts it, in the virtual session of
@@ -68,6 +69,9 @@ protected:
     // Polls `done` every 20 ms until it holds or `seconds` pass; whether it held.
     static bool waitFor(double seconds, const std::function<bool()>& done);
 
+    // Pins `folder` for the Save dialogs of `application` in the program's database, as
+    // the user does from the bar; call before `startProgram`.
+    void remember(const fs::path& folder, const std::string& application = "wayrune-gtk3-editor");
     // The memory database's rules, read beside the running program.
     std::vector<StoredRule> storedRules() const;
 
@@ -89,6 +93,11 @@ protected:
     // and the text of its name field.
     std::optional<std::string> gtk3ShownFolderName(AtspiNode dialog);
     std::optional<std::string> gtk3FileName(AtspiNode dialog);
+
+    // The frame the window manager draws around `window` of process `pid` (its newest
+    // managed window), title bar included, once it manages it; nothing (with a test
+    // failure) when it does not within the time. A window is on the bus before it is framed.
+    std::optional<ScreenRect> frameAround(std::int32_t pid, AtspiNode window);
 
     // The program's viewable windows on the X server.
     std::vector<ScreenRect> programWindows() const;

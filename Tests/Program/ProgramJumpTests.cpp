@@ -7,28 +7,12 @@
 #include <thread>
 
 #include "DesktopInput.hpp"
-#include "MemoryEngine/MemoryStore.hpp"
 #include "ProgramFixture.hpp"
-#include "WayruneCore/Concurrency/Clock.hpp"
-#include "WayruneCore/Uuid.hpp"
 
 namespace wayrune::programtest {
 namespace {
 
-class ProgramJump : public ProgramFixture {
-protected:
-    // The folder the program remembers for the editor's Save dialogs, pinned by the user,
-    // written into its database before it starts.
-    void remember(const fs::path& folder, const std::string& application = "wayrune-gtk3-editor") {
-        const auto database = programHome / "data" / "Wayrune" / "memory.sqlite";
-        fs::create_directories(database.parent_path());
-        const SystemWallClock clock;
-        SystemUuidGenerator uuids;
-        MemoryStore store("file://" + database.string(), {clock, uuids});
-        store.pinFolder(folder.string(), ContextKey::app(application, AppCategory::other),
-                        PanelActionType::save);
-    }
-};
+class ProgramJump : public ProgramFixture {};
 
 TEST_F(ProgramJump, TheNextSaveDialogShowsARememberedNonAsciiFolderByItselfWithTheNameKept) {
     const auto start = work / "Start";

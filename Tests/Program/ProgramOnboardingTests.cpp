@@ -42,17 +42,9 @@ TEST_F(ProgramOnboarding, TheDemonstrationDialogGetsTheBarAndAChipMovesItKeeping
     AtspiNode dialog = 0;
     ASSERT_TRUE(waitFor(15, [&] { return (dialog = windowTitled(programPID(), demoTitle)) != 0; }))
         << "no demonstration dialog";
-    // The frame the window manager draws around it, title bar included, once it manages
-    // the dialog (until then the program's newest managed window is the onboarding's).
-    std::optional<ScreenRect> frame;
-    ASSERT_TRUE(waitFor(10, [&] {
-        frame = desktoptest::frameWindowOf(programPID());
-        const auto client = bus.extents(dialog);
-        return frame && client && frame->x <= client->x && frame->y < client->y &&
-               frame->x + frame->width >= client->x + client->width &&
-               frame->y + frame->height >= client->y + client->height &&
-               frame->width <= client->width + 40;
-    })) << "the window manager does not frame the dialog";
+    // The frame the window manager draws around it, title bar included.
+    const auto frame = frameAround(programPID(), dialog);
+    ASSERT_TRUE(frame);
 
     // The bar, docked beside that frame once it has settled there, offers the folders of a
     // first run.

@@ -234,6 +234,79 @@ INSTANTIATE_TEST_SUITE_P(Rows, LateRecognition,
                                            LateCaptureCase{"CapturedAfterClosing", 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Reading a browser's tab over the accessibility bus can take longer than a quick click
+// on Save: the capture goes on, and its site is learned with the folder once it ends.
+TEST_F(LearningTest, ASaveClickedWhileTheBrowserIsStillReadIsLearnedOnceTheCaptureEnds) {
+    h.makeRunning();
+    h.provider.capture.hold();
+    h.appear(h.panel());
+    waitForBlockedCapture();
+    const double closedAt = h.clock.now();
+    h.bridge.emit(PanelEvent::awaitingSave(CoordinatorHarness::panelID()));
+    h.loop.runUntilIdle();
+    ASSERT_TRUE(h.coordinator->hasPanelHandlingTask(CoordinatorHarness::panelID()));
+    confirm(1, "/Users/me/Reports");
+    h.loop.runUntilIdle();
+    EXPECT_TRUE(h.memory.recordCalls.empty());
+
+    h.provider.capture.hold(false);
+    auto snapshot = h.browserSnapshot();
+    snapshot.capturedAt = closedAt;
+    h.provider.capture.releaseNext(snapshot);
+    h.settle();
+    ASSERT_EQ(h.memory.recordCalls.size(), 1U);
+    EXPECT_EQ(h.memory.recordCalls[0].folderPath, "/Users/me/Reports");
+    EXPECT_EQ(h.memory.recordCalls[0].snapshot.primaryKey, snapshot.primaryKey);
+    EXPECT_TRUE(h.coordinator->pendingSaves().empty());
+}
+
+// The click on Save did not save after all (the dialog asked something and the user
+// cancelled): the capture is ended and nothing is learned.
+TEST_F(LearningTest, ASaveClickedWhileTheBrowserIsStillReadButThenCancelledLearnsNothing) {
+    h.makeRunning();
+    h.provider.capture.hold();
+    h.appear(h.panel());
+    waitForBlockedCapture();
+    h.bridge.emit(PanelEvent::awaitingSave(CoordinatorHarness::panelID()));
+    h.loop.runUntilIdle();
+    h.bridge.emit(PanelEvent::dismissed(CoordinatorHarness::panelID(), false, "/Users/me/Reports"));
+    h.loop.runUntilIdle();
+    EXPECT_FALSE(h.coordinator->hasPanelHandlingTask(CoordinatorHarness::panelID()));
+    EXPECT_TRUE(h.coordinator->pendingSaves().empty());
+    h.provider.capture.hold(false);
+    h.provider.capture.releaseNext(h.browserSnapshot());
+    h.settle();
+    EXPECT_TRUE(h.memory.recordCalls.empty());
+}
+
+// The user saves the moment the dialog appears, while the window's context is still being
+// read: the Save waits for that capture, which ends after the close, and is learned under it.
+TEST_F(LearningTest, ASaveClosedBeforeItsCaptureEndedIsLearnedOnceItEnds) {
+    h.makeRunning();
+    h.provider.capture.hold();
+    h.appear(h.panel());
+    waitForBlockedCapture();
+    const double closedAt = h.clock.now();
+    h.bridge.emit(PanelEvent::awaitingSave(CoordinatorHarness::panelID()));
+    h.loop.runUntilIdle();
+    ASSERT_TRUE(h.coordinator->hasPanelHandlingTask(CoordinatorHarness::panelID()));
+    confirm(1, "/Users/me/Reports");
+    h.loop.runUntilIdle();
+    EXPECT_TRUE(h.memory.recordCalls.empty());
+
+    h.clock.advance(1);
+    auto late = h.browserSnapshot();
+    ASSERT_GT(late.capturedAt, closedAt);
+    h.provider.capture.hold(false);
+    h.provider.capture.releaseNext(late);
+    h.settle();
+    ASSERT_EQ(h.memory.recordCalls.size(), 1U);
+    EXPECT_EQ(h.memory.recordCalls[0].folderPath, "/Users/me/Reports");
+    EXPECT_EQ(h.memory.recordCalls[0].snapshot.primaryKey, late.primaryKey);
+    EXPECT_TRUE(h.coordinator->pendingSaves().empty());
+    EXPECT_TRUE(h.hud.shows.empty());
+}
+
 TEST_F(LearningTest, AnOpenDialogConfirmedBeforeItsCaptureIsLearnedAsOpen) {
     h.makeRunning();
     h.provider.capture.hold();
@@ -242,6 +315,7 @@ TEST_F(LearningTest, AnOpenDialogConfirmedBeforeItsCaptureIsLearnedAsOpen) {
     confirm(1, "/Users/me/Reports");
     h.loop.runUntilIdle();
     EXPECT_TRUE(h.coordinator->sessions().empty());
+    h.clock.advance(1);  // the capture ends after the dialog closed
     h.provider.capture.hold(false);
     h.provider.capture.releaseNext(h.browserSnapshot());
     h.settle();

@@ -115,9 +115,11 @@ std::optional<ContextSnapshot> BrowserContextProvider::captureContext(
     const auto family = AppCatalog::browserFamily(app.bundleID);
     if (!family)
         return std::nullopt;
+    // The snapshot describes the browser as from the capture's first read: a Save
+    // confirmed while it still reads is learned from it.
+    const double startedAt = clock_->now();
     const AXNodePtr window = accessibility_->hostWindow(app.pid);
-    const Capture capture{app, *family, window ? window->title() : std::nullopt, token,
-                          clock_->now()};
+    const Capture capture{app, *family, window ? window->title() : std::nullopt, token, startedAt};
     // A private window is recognised before anything is asked of the browser.
     if (window && PrivateWindowDetector::axWindowLooksPrivate(window, token))
         return capture.privateWindow("ax-private");

@@ -226,18 +226,26 @@ void SystemWorkspace::rootChanged(X11Session::RootChange change) {
             notify(Event::launch, describe(pid, apps));
     }
     for (const auto pid : knownClients) {
-        if (now.contains(pid) || !loop)
-            continue;
-        const std::weak_ptr<bool> weak = alive;
-        loop->after(terminationDelay, [this, weak, pid] {
-            if (weak.lock())
-                announceTermination(pid);
-        });
+        if (!now.contains(pid))
+            checkTerminationLater(pid, terminationChecks - 1);
     }
     knownClients = std::move(now);
 }
 
-void SystemWorkspace::announceTermination(std::int32_t pid) {
+void SystemWorkspace::checkTerminationLater(std::int32_t pid, int checksLeft) {
+    if (!loop)
+        return;
+    const std::weak_ptr<bool> weak = alive;
+    loop->after(terminationDelay, [this, weak, pid, checksLeft] {
+        if (weak.lock())
+            announceTermination(pid, checksLeft);
+    });
+}
+
+void SystemWorkspace::announceTermination(std::int32_t pid, int checksLeft) {
+    // Windows again: the process lives on, and a later end starts a new watch.
+    if (knownClients.contains(pid))
+        return;
     // A process that closed its windows but runs on has not quit; one that has ended but
     // was not yet reaped (a zombie) has.
     std::ifstream stat(procRoot + "/" + std::to_string(pid) + "/stat");
@@ -246,8 +254,11 @@ void SystemWorkspace::announceTermination(std::int32_t pid) {
     const auto close = line.rfind(')');
     const bool zombie =
         close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-    if (!zombie && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
+    if (!zombie && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) {
+        if (checksLeft > 0)
+            checkTerminationLater(pid, checksLeft - 1);
         return;
+    }
     RunningApplication gone;
     gone.pid = pid;
     notify(Event::terminate, gone);

@@ -36,8 +36,11 @@ public:
     explicit SystemWorkspace(MainLoop& loop, std::string procRoot = "/proc");
     ~SystemWorkspace() override;
 
-    // How long after its last window went a process's end is announced.
+    // How long after its last window went a process's end is announced; a process still
+    // running then, without windows, is looked at again as often, up to this many times
+    // (an application tearing itself down after its last window may take seconds).
     static constexpr double terminationDelay = 0.6;
+    static constexpr int terminationChecks = 10;
 
     std::vector<RunningApplication> runningApplications() override;
     std::optional<RunningApplication> frontmostApplication() override;
@@ -70,7 +73,10 @@ private:
                                 bool withHost = true);
     void rootChanged(X11Session::RootChange change);
     void notify(Event event, const std::optional<RunningApplication>& app);
-    void announceTermination(std::int32_t pid);
+    // Announces the end of `pid` once it has ended; `checksLeft` later looks while it runs on
+    // without windows.
+    void announceTermination(std::int32_t pid, int checksLeft);
+    void checkTerminationLater(std::int32_t pid, int checksLeft);
 
     std::string procRoot;
     MainLoop* loop = nullptr;

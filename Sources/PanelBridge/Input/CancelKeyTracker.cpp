@@ -103,4 +103,16 @@ bool CancelKeyTracker::wasCancelled(double since, double now) const {
     return !(*lastConfirmAt_ > cancelAt);
 }
 
+std::optional<double> CancelKeyTracker::confirmedAt(double since, double now, double window) const {
+    std::lock_guard guard(lock_);
+    if (!lastConfirmAt_)
+        return std::nullopt;
+    const double confirmAt = *lastConfirmAt_;
+    if (confirmAt < since || !(now - confirmAt <= window))
+        return std::nullopt;
+    if (lastCancelAt_ && *lastCancelAt_ > confirmAt)
+        return std::nullopt;
+    return confirmAt;
+}
+
 }  // namespace wayrune

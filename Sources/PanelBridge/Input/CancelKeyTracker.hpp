@@ -64,6 +64,9 @@ public:
     // at most `cancelWindow` before `now`, not the echo of a synthetic Escape, and not
     // overridden by a later confirm key.
     bool wasCancelled(double since, double now) const;
+    // When the user last confirmed by key, if at or after `since`, at most `window` before
+    // `now` and not overridden by a later cancel key; nothing otherwise.
+    std::optional<double> confirmedAt(double since, double now, double window = cancelWindow) const;
 
 private:
     std::shared_ptr<KeyDownMonitoring> monitoring_;

@@ -186,6 +186,10 @@ bool SyntheticInput::wasCancelledByKey(double since) {
     return tracker_->wasCancelled(since, clock_.now());
 }
 
+std::optional<double> SyntheticInput::confirmedByKeyAt(double since, double window) {
+    return tracker_->confirmedAt(since, clock_.now(), window);
+}
+
 Task<void> SyntheticInput::sleep(double seconds, CancelToken token) {
     if (!(seconds > 0)) {
         co_await yieldToLoop(loop_);

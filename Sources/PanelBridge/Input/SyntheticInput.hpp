@@ -82,6 +82,10 @@ public:
     // Whether the user cancelled by key since `since`: Escape held right now, or a
     // cancel key the tracker recorded (see `CancelKeyTracker::wasCancelled`).
     bool wasCancelledByKey(double since);
+    // When the user confirmed by key (Return or Enter) since `since`, at most `window`
+    // ago and with no cancel key after it; nothing otherwise.
+    std::optional<double> confirmedByKeyAt(double since,
+                                           double window = CancelKeyTracker::cancelWindow);
 
     // Pauses the calling task for `seconds` on the loop. A cancellation ends the pause
     // early and is not an error; zero or a negative duration only yields once.

@@ -27,6 +27,9 @@ struct SaveProbe {
     double since = 0;                     // seconds since 1970
     std::string client;                   // bundle identifier of the saving application
     bool clickedSave = false;
+    // The dialog was a panel service's (a desktop portal's): the application writes the
+    // file only once the service has answered it, later than a dialog of its own would.
+    bool writtenByClient = false;
 
     // One look at the folder. `previousDate` is the folder date the previous inspection
     // returned (nothing for the first); an unchanged folder is not listed again.

@@ -195,6 +195,7 @@ std::optional<ContextSnapshot> WayruneCoordinator::acceptCapture(
     const ActivePanelInfo& panelInfo, std::optional<ContextSnapshot> captured,
     const CancelToken& cancel) {
     if (!captured) {
+        logVerbose([] { return std::string("Context capture gave nothing"); });
         return std::nullopt;
     }
     // A capture of another application than the dialog's host (the user switched away
@@ -202,6 +203,7 @@ std::optional<ContextSnapshot> WayruneCoordinator::acceptCapture(
     const HostAppInfo& host = panelInfo.host;
     if (captured->app.bundleID != host.bundleID || captured->app.appName != host.appName ||
         captured->app.pid != host.pid) {
+        logVerbose([] { return std::string("Context capture refused: another application"); });
         return std::nullopt;
     }
     ContextSnapshot snapshot = std::move(*captured);
@@ -214,11 +216,23 @@ std::optional<ContextSnapshot> WayruneCoordinator::acceptCapture(
     }
     if (PendingSave* pending = pendingSaves_.find(panelInfo.id)) {
         // The dialog began to close while this capture ran: the capture only serves the
-        // learning, and only when it describes the moment the dialog closed.
+        // learning. A recognised chat must describe the moment the dialog closed (the user
+        // may have gone to another chat since); a window's title or page, read a moment
+        // after the close, is still the one the dialog was opened from.
         const bool allowed = snapshot.captureMethod != "ocr" || current.enableWeChatOCR;
-        if (allowed && snapshot.isRecordable() && snapshot.capturedAt <= pending->closedAt) {
+        const bool timely =
+            snapshot.captureMethod != "ocr" || snapshot.capturedAt <= pending->closedAt;
+        const bool kept = allowed && snapshot.isRecordable() && timely;
+        if (kept) {
             pending->snapshot = snapshot;
         }
+        logVerbose([&] {
+            const char* verdict = kept                       ? "kept"
+                                  : !snapshot.isRecordable() ? "not recordable"
+                                                             : "not kept";
+            return std::string("Context captured for a closing dialog: ") + verdict +
+                   " method=" + snapshot.captureMethod;
+        });
         return std::nullopt;
     }
     ActivePanelSession* session = sessions_.find(panelInfo.id);

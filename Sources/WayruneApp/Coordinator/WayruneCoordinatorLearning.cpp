@@ -19,6 +19,10 @@ bool isOwnBundleID(std::string_view bundleID) {
 
 void WayruneCoordinator::handlePanelDismissed(const Uuid& panelID, bool confirmed,
                                               std::optional<std::string> finalDirectory) {
+    logVerbose([&] {
+        return std::string("Panel dismissed (confirmed=") + (confirmed ? "true" : "false") +
+               ", folder=" + (finalDirectory ? "known" : "unknown") + ")";
+    });
     if (!confirmed) {
         pendingSaves_.erase(panelID);
         detachPanel(panelID, true);

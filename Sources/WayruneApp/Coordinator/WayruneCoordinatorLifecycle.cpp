@@ -460,15 +460,15 @@ void WayruneCoordinator::handleAwaitingSave(const Uuid& panelID) {
     }
     const AppSettings settings = settingsStore_->settings();
     const std::optional<ContextSnapshot> snapshot = session->snapshot;
-    const std::string hostBundleID = session->panelInfo.host.bundleID;
     if (!settings.learnAutomatically) {
         detachPanel(panelID, true);
         return;
     }
     if (!snapshot) {
-        if (settings.enableWeChatOCR &&
-            WeChatOCRProvider::supportedBundleIDs.contains(hostBundleID)) {
-            // The recognition may still be running: keep its task so it can fill this in.
+        // The capture may still be reading: over the accessibility bus a browser's tab, or
+        // a messenger's title by recognition, can take longer than a user needs to click
+        // Save. Its task is kept so that it fills this in for the confirmation.
+        if (panelHandlingTasks_.find(panelID)) {
             pendingSaves_.insertOrAssign(panelID, PendingSave{std::nullopt, runtime_.clock.now()});
             detachPanel(panelID, false);
         } else {

@@ -140,4 +140,25 @@ inline QStringList widgetsOutside(const QWidget& window) {
     return outside;
 }
 
+// The shown labels given less height than their text takes at their width: the lowest
+// strokes of their last line (underscores first) are cut off. Scroll areas' contents
+// included.
+inline QStringList labelsCutShort(const QWidget& window) {
+    QStringList cut;
+    for (const QLabel* label : window.findChildren<const QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        if (label->height() < needed) {
+            cut << QStringLiteral("\"%1\" %2 px tall, needs %3 at %4 px wide")
+                       .arg(label->text().left(60))
+                       .arg(label->height())
+                       .arg(needed)
+                       .arg(label->width());
+        }
+    }
+    return cut;
+}
+
 }  // namespace wayrune::test

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "SettingsUI/Qt/Icons/SymbolImage.hpp"
+#include "SettingsUI/Qt/Pages/WrappedLabel.hpp"
 #include "SettingsUI/Qt/Rules/RulesTheme.hpp"
 #include "SettingsUI/Qt/Theme/QtTheme.hpp"
 
@@ -15,11 +16,10 @@ QColor color(ThemeColor named, const QWidget* widget) {
 }
 
 QLabel* plainLabel(const std::string& text, const QFont& font, QWidget* parent, bool wrap) {
-    auto* label = new QLabel(parent);
+    auto* label = wrap ? new WrappedLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(QtTheme::toQString(text));
     label->setFont(font);
-    label->setWordWrap(wrap);
     return label;
 }
 

@@ -30,6 +30,16 @@ QFont detailFont(const QFont& base, bool monospaced) {
     return font;
 }
 
+// The height one line of `text` takes when drawn: the font's height can be a pixel short
+// of it, and a line holding glyphs of a fallback font (Chinese beside Latin) is taller, so
+// a box of the font's height cuts off what sits lowest, an underscore first.
+int lineHeight(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    const QRect line = metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, 0), Qt::TextSingleLine,
+                                            text.isEmpty() ? QStringLiteral(" ") : text);
+    return std::max(metrics.height(), line.height());
+}
+
 int pillWidth(const QString& text) {
     return QFontMetrics(pillFont()).horizontalAdvance(text) + 2 * pillPadding;
 }
@@ -100,9 +110,10 @@ void RowActionDelegate::paintContent(QPainter* painter, const QStyleOptionViewIt
     const QFont titleFont = option.font;
     const QFont secondFont = detailFont(option.font, index.data(detailMonospacedRole).toBool());
     const QFontMetrics titleMetrics(titleFont);
-    const int firstHeight = std::max(titleMetrics.height(), pill.isEmpty() ? 0 : pillHeight());
-    const int total =
-        firstHeight + (detail.isEmpty() ? 0 : lineSpacing + QFontMetrics(secondFont).height());
+    const int firstHeight =
+        std::max(lineHeight(titleFont, title), pill.isEmpty() ? 0 : pillHeight());
+    const int detailHeight = lineHeight(secondFont, detail);
+    const int total = firstHeight + (detail.isEmpty() ? 0 : lineSpacing + detailHeight);
     int y = row.center().y() - total / 2;
 
     int x = left;
@@ -131,7 +142,7 @@ void RowActionDelegate::paintContent(QPainter* painter, const QStyleOptionViewIt
         const QFontMetrics detailMetrics(secondFont);
         painter->setFont(secondFont);
         painter->setPen(RulesTheme::color(ThemeColor::secondary, option.palette));
-        painter->drawText(QRect(left, y, right - left, detailMetrics.height()),
+        painter->drawText(QRect(left, y, right - left, detailHeight),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           detailMetrics.elidedText(detail, Qt::ElideMiddle, right - left));
     }
@@ -152,11 +163,12 @@ QSize RowActionDelegate::sizeHint(const QStyleOptionViewItem& option,
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     if (index.data(titleRole).isValid()) {
         const QString pill = index.data(pillRole).toString();
-        int content =
-            std::max(QFontMetrics(option.font).height(), pill.isEmpty() ? 0 : pillHeight());
-        if (!index.data(detailRole).toString().isEmpty()) {
+        int content = std::max(lineHeight(option.font, index.data(titleRole).toString()),
+                               pill.isEmpty() ? 0 : pillHeight());
+        const QString detail = index.data(detailRole).toString();
+        if (!detail.isEmpty()) {
             const bool monospaced = index.data(detailMonospacedRole).toBool();
-            content += lineSpacing + QFontMetrics(detailFont(option.font, monospaced)).height();
+            content += lineSpacing + lineHeight(detailFont(option.font, monospaced), detail);
         }
         size.setHeight(std::max(content, iconSide));
     }

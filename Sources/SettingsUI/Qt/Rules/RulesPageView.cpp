@@ -230,6 +230,11 @@ QWidget* RulesPageView::buildContent() {
     list_->setModel(listModel_);
     list_->setItemDelegate(delegate_);
     list_->setUniformItemSizes(true);
+    // Laid out a batch at a time between events: the view looks at every row when it lays
+    // out, and a million rules in one pass kept the window from answering for a tenth of a
+    // second. A list of this many rows or fewer is laid out at once.
+    list_->setLayoutMode(QListView::Batched);
+    list_->setBatchSize(10'000);
     list_->setMouseTracking(true);
     list_->viewport()->setAttribute(Qt::WA_Hover);
     list_->setSelectionMode(QAbstractItemView::NoSelection);

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QImage>
 
+#include "LinuxAccessibility/Session/SessionRequirements.hpp"
 #include "SettingsUI/Qt/Pages/FavoritesBlacklistView.hpp"
 #include "SettingsUI/Qt/Pages/OnboardingView.hpp"
 #include "SettingsUI/Qt/Pages/OverviewPermissionsView.hpp"
@@ -30,6 +31,14 @@ protected:
     }
     void TearDown() override { WayruneL10n::shared().setLanguage(AppLanguage::english); }
 
+    // What a session without the accessibility switch and the toolkits' variables lacks,
+    // as the permission check words it: the variables' underscores end the text.
+    static std::string missingRequirements() {
+        return SessionRequirements::describe({SessionRequirement::accessibilityEnabled,
+                                              SessionRequirement::qtSwitch,
+                                              SessionRequirement::geckoSwitch});
+    }
+
     void settle() {
         h.loop.runUntilIdle();
         QApplication::processEvents();
@@ -46,6 +55,7 @@ protected:
         EXPECT_FALSE(QImage(QString::fromStdString(file.string())).isNull());
         EXPECT_EQ(test::foreignPlatformWords(test::shownTexts(widget)), QStringList()) << file;
         EXPECT_EQ(test::widgetsOutside(widget), QStringList()) << file;
+        EXPECT_EQ(test::labelsCutShort(widget), QStringList()) << file;
     }
 
     SettingsPageHarness h;
@@ -53,6 +63,7 @@ protected:
 
 TEST_P(PageStateSnapshotTest, OnboardingStepsAndTheDemonstrationDialog) {
     h.permissions.states[PermissionKind::accessibility] = PermissionGrantState::denied;
+    h.permissions.accessibilityRequirements = missingRequirements();
     OnboardingView view(*h.store, {});
     view.resize(620, 500);
     view.show();
@@ -109,6 +120,7 @@ TEST_P(PageStateSnapshotTest, PreferencesConsentSheetAndUpdateCard) {
 
 TEST_P(PageStateSnapshotTest, OverviewPillsAndEmptyFavourites) {
     h.permissions.states[PermissionKind::accessibility] = PermissionGrantState::denied;
+    h.permissions.accessibilityRequirements = missingRequirements();
     h.permissions.automationTargets = {{"com.google.Chrome", PermissionGrantState::granted},
                                        {"com.apple.finder", PermissionGrantState::notDetermined}};
     h.run(h.store->refreshPermissions());

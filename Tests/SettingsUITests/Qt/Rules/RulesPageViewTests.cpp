@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -68,6 +69,31 @@ protected:
     FakeFaviconSource favicons{harness.loop};
     std::unique_ptr<RulesPageView> view;
 };
+
+TEST_F(RulesPageViewTest, LaysOutALongListABatchAtATimeBetweenEvents) {
+    constexpr int count = 30'000;
+    std::vector<MemoryRule> many;
+    for (int i = 0; i < count; ++i) {
+        many.push_back(makeRule(100 + static_cast<std::uint64_t>(i),
+                                ContextKey::domain("site" + std::to_string(i) + ".example"),
+                                PanelActionType::save, "/Users/me/Code"));
+    }
+    store().rules = std::move(many);
+    const QScrollBar* bar = view->list()->verticalScrollBar();
+    std::vector<int> ranges;
+    for (int turn = 0; turn < 200; ++turn) {
+        QCoreApplication::processEvents();
+        if (ranges.empty() || ranges.back() != bar->maximum()) {
+            ranges.push_back(bar->maximum());
+        }
+    }
+    const int rowHeight = view->list()->visualRect(view->listModel()->index(0)).height();
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(ranges.back(), (count - 20) * rowHeight) << "every row laid out in the end";
+    EXPECT_TRUE(std::any_of(ranges.begin(), ranges.end(), [&](int range) {
+        return range > 0 && range < ranges.back();
+    })) << "laid out in one pass, the window answering nothing meanwhile";
+}
 
 TEST_F(RulesPageViewTest, ShowsOutsideTextLiterally) {
     const int row = view->listModel()->rowOf(SequentialUuidGenerator::uuidNumber(2));

@@ -47,8 +47,10 @@ protected:
         markup.id = h.uuids.next();
         markup.contextKey = ContextKey::contact("<b>R&D</b>", "com.tencent.xinWeChat");
         markup.isPinned = false;
+        // Underscores sit lowest in a line: a line drawn in too short a box loses them.
+        markup.folderPath = "/home/user/项目_资料/季度_汇报";
         h.memory.allRulesReply.returns({pinned, markup});
-        h.memory.favoritesReply.returns({FavoriteFolder(h.uuids.next(), "/home/user/Projects",
+        h.memory.favoritesReply.returns({FavoriteFolder(h.uuids.next(), "/home/user/项目_资料",
                                                         std::nullopt, 0, h.clock.now())});
         h.memory.blacklistReply.returns({BlacklistEntry{
             h.uuids.next(), BlacklistEntry::Kind::domain, "bank.example.com", "", h.clock.now()}});
@@ -73,6 +75,7 @@ protected:
         ASSERT_NE(shown, nullptr) << file;
         EXPECT_EQ(test::foreignPlatformWords(test::shownTexts(*shown)), QStringList()) << file;
         EXPECT_EQ(test::widgetsOutside(*shown), QStringList()) << file;
+        EXPECT_EQ(test::labelsCutShort(*shown), QStringList()) << file;
     }
 
     static void settleBanners() {
